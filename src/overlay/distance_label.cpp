@@ -26,6 +26,11 @@ enum NativeHash : std::uint64_t {
 
 const char literalString[] = "LITERAL_STRING";
 
+// The distance native's last argument: whether the height between the two points counts. The
+// map waypoint has no height (the game gives it z = 0), so the distance is measured over the
+// ground, in x and y only, as on the map.
+const std::uint32_t distanceCountsHeight = 0;
+
 } // namespace
 
 const float fontScales[3] = {0.30f, 0.38f, 0.45f};
@@ -50,9 +55,10 @@ void drawDistanceLabel() {
     Vector3 waypoint = vectorResult(callNative(waypointCoords, {}));
     std::uint32_t player = intResult(callNative(playerPed, {}));
     Vector3 character = vectorResult(callNative(entityCoords, {intArg(player), intArg(1), intArg(0)}));
-    float distance = floatResult(callNative(
-        distanceBetweenCoords, {floatArg(character.x), floatArg(character.y), floatArg(character.z),
-                                floatArg(waypoint.x), floatArg(waypoint.y), floatArg(waypoint.z), intArg(1)}));
+    float distance = floatResult(
+        callNative(distanceBetweenCoords,
+                   {floatArg(character.x), floatArg(character.y), floatArg(character.z), floatArg(waypoint.x),
+                    floatArg(waypoint.y), floatArg(waypoint.z), intArg(distanceCountsHeight)}));
 
     char labelText[64];
     formatLabelText(labelText, sizeof labelText, distance);

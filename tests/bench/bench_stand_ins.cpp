@@ -1,10 +1,12 @@
 // Lean stand-ins for the benchmark: the script hook and the Windows calls do next to nothing,
-// so that a frame's time is the plugin's own work plus the bare cost of its calls.
+// so that a frame's time is the plugin's own work plus the bare cost of its calls. The waypoint
+// lies at height 0 and the distance native measures as the game does.
 
 #include "bench_stand_ins.h"
 
 #include <cstring>
 
+#include "game_distance.h"
 #include "host/script_hook.h"
 #include "native_hashes.h"
 
@@ -23,8 +25,9 @@ std::uint64_t pushed[8];
 std::size_t pushedCount;
 std::uint64_t noWaypoint[3] = {junk, junk, junk};
 std::uint64_t oneSlot[3] = {junk | 1, junk, junk};
-std::uint64_t position[3] = {junk | 0x42C80000, junk | 0x43480000, junk | 0x41F00000};
-std::uint64_t distance[3] = {junk | 0x42AEEB85, junk, junk};
+std::uint64_t waypoint[3] = {junk | 0x42C80000, junk | 0x43480000, junk};
+std::uint64_t character[3] = {junk | 0x42A00000, junk | 0x43430000, junk | 0x42DC0000};
+std::uint64_t distance[3] = {junk, junk, junk};
 std::uint64_t textPointer[3] = {0x1000, junk, junk};
 
 } // namespace
@@ -51,10 +54,16 @@ std::uint64_t *nativeCall() {
     case nativeHashes::waypointActive:
         return waypointSet ? oneSlot : noWaypoint;
     case nativeHashes::waypointCoords:
+        return waypoint;
     case nativeHashes::entityCoords:
-        return position;
-    case nativeHashes::distanceBetweenCoords:
+        return character;
+    case nativeHashes::distanceBetweenCoords: {
+        float measured = gameDistance::measure(pushed);
+        std::uint32_t bits;
+        std::memcpy(&bits, &measured, sizeof bits);
+        distance[0] = junk | bits;
         return distance;
+    }
     case nativeHashes::createVarString:
         return textPointer;
     default:

@@ -32,7 +32,7 @@ std::vector<ReadyCall> labelCalls() {
             {waypointCoords, {}},
             {playerPed, {}},
             {entityCoords, {1, 1, 0}},
-            {distanceBetweenCoords, {0x42C80000, 0x43480000, 0x41F00000, 0x42C80000, 0x43480000, 0x41F00000, 1}},
+            {distanceBetweenCoords, {0x42A00000, 0x43430000, 0x42DC0000, 0x42C80000, 0x43480000, 0, 0}},
             {setTextScale, {0x3E99999A, 0x3E99999A}},
             {setTextColor, {255, 255, 255, 230}},
             {setTextCentre, {0}},

@@ -29,7 +29,7 @@ struct SimulatedGame {
 
     // The world, set by the host.
     bool waypointSet;
-    float waypoint[3];
+    float waypoint[2]; // x and y: the game's map waypoint has no height of its own
     float player[3];
     std::uint32_t playerHandle;
 

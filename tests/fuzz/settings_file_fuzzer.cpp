@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     folder->write("DistanceSettings.ini", std::string(reinterpret_cast<const char *>(data), size));
     fakeHook::reset();
     fakeWindows::reset();
-    fakeHook::setWaypoint({10, 20, 30}, 1, {1, 2, 3}, 12.34f, 0x1000);
+    fakeHook::setWaypoint({13.3f, 2}, 1, {1, 2, 110}, 0x1000);
     settings = Settings{};
 
     loadSettings();
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::uint32_t bits = static_cast<std::uint32_t>(scale.args[0]);
     std::memcpy(&s, &bits, sizeof s);
     check(s == 0.30f || s == 0.38f || s == 0.45f, "the text scale is one of the three sizes");
-    check(std::strcmp(reinterpret_cast<const char *>(fakeHook::call(20).args[2]), "12.3 m") == 0, "label text");
+    check(std::strcmp(fakeHook::call(20).text, "12.3 m") == 0, "label text");
 
     Settings saved = settings;
     char written[64];

@@ -83,7 +83,7 @@ TEST(FrameHeap, LoadAndFramesWithSavesAllocateNothing) {
     folder.write("DistanceSettings.ini", "[Settings]\nposX=0.5abc\nposY=0x1.8p-2\nfontSizeIndex=1\n");
     fakeHook::reset();
     fakeWindows::reset();
-    fakeHook::setWaypoint({100, 200, 30}, 7, {1, 2, 3}, 87.46f, 0x1000);
+    fakeHook::setWaypoint({100, 200}, 7, {1, 2, 110}, 0x1000);
 
     counting = true;
     allocations = 0;

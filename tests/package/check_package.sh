@@ -33,7 +33,7 @@ mkdir "$work/unpacked"
 unpacked="$work/unpacked"
 cmp -s "$unpacked/WaypointDistance.asi" "$build/WaypointDistance.asi" || fail "the zipped plugin differs from the build"
 for words in "ScriptHookRDR2" "game folder" "Left Ctrl + F1" "Left Shift" "DistanceSettings.ini" "delete" \
-    "BUILDINFO.txt" "cannot be written"; do
+    "BUILDINFO.txt" "cannot be written" "measured over the ground"; do
     grep -q "$words" "$unpacked/INSTALL.txt" || fail "the install guide does not mention '$words'"
 done
 grep -q "^## $version " "$unpacked/CHANGELOG.md" || fail "the changelog has no section for $version"

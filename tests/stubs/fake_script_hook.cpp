@@ -67,15 +67,13 @@ void setResult(std::uint64_t hash, std::array<std::uint64_t, 3> slots) {
 
 void setNoWaypoint() { setResult(nativeHashes::waypointActive, {slotWithJunk(0), slotWithJunk(1), slotWithJunk(1)}); }
 
-void setWaypoint(Position waypoint, std::uint32_t playerHandle, Position player, float distance,
-                 std::uint64_t textPointer) {
+void setWaypoint(MapPoint waypoint, std::uint32_t playerHandle, Position player, std::uint64_t textPointer) {
     setResult(nativeHashes::waypointActive, {slotWithJunk(1), junk, junk});
-    setResult(nativeHashes::waypointCoords,
-              {floatSlotWithJunk(waypoint.x), floatSlotWithJunk(waypoint.y), floatSlotWithJunk(waypoint.z)});
+    setResult(nativeHashes::waypointCoords, {floatSlotWithJunk(waypoint.x), floatSlotWithJunk(waypoint.y),
+                                             floatSlotWithJunk(gameDistance::waypointHeight)});
     setResult(nativeHashes::playerPed, {slotWithJunk(playerHandle), junk, junk});
     setResult(nativeHashes::entityCoords,
               {floatSlotWithJunk(player.x), floatSlotWithJunk(player.y), floatSlotWithJunk(player.z)});
-    setResult(nativeHashes::distanceBetweenCoords, {floatSlotWithJunk(distance), junk, junk});
     setResult(nativeHashes::createVarString, {textPointer, junk, junk});
 }
 
@@ -121,7 +119,7 @@ void scriptWait(unsigned long ms) {
 void nativeInit(std::uint64_t hash) {
     if (recordedCalls == maxCalls)
         throw std::length_error("too many native calls recorded");
-    calls[recordedCalls++] = NativeCall{hash, {}, 0};
+    calls[recordedCalls++] = NativeCall{hash, {}, 0, {}};
 }
 
 void nativePush64(std::uint64_t value) {
@@ -132,8 +130,13 @@ void nativePush64(std::uint64_t value) {
 }
 
 std::uint64_t *nativeCall() {
-    std::uint64_t hash = calls[recordedCalls - 1].hash;
+    NativeCall &current = calls[recordedCalls - 1];
+    std::uint64_t hash = current.hash;
     answer = {junk | 0xDEAD, junk | 0xBEEF, junk | 0xF00D};
+    if (hash == nativeHashes::distanceBetweenCoords)
+        answer[0] = floatSlotWithJunk(gameDistance::measure(current.args.data()));
+    if (hash == nativeHashes::createVarString && current.args[2] != 0)
+        std::strncpy(current.text, reinterpret_cast<const char *>(current.args[2]), sizeof current.text - 1);
     for (std::size_t i = 0; i < scriptedResults; ++i) {
         if (results[i].hash == hash)
             answer = results[i].slots;

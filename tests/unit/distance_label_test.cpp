@@ -36,9 +36,7 @@ void expectCalls(const std::vector<ExpectedCall> &expected) {
     }
 }
 
-const char *labelPointer(std::size_t createVarStringCall) {
-    return reinterpret_cast<const char *>(fakeHook::call(createVarStringCall).args[2]);
-}
+const char *drawnText(std::size_t createVarStringCall) { return fakeHook::call(createVarStringCall).text; }
 
 class DistanceLabel : public testing::Test {
   protected:
@@ -55,7 +53,7 @@ TEST_F(DistanceLabel, WithoutWaypointMakesOneCall) {
 }
 
 TEST_F(DistanceLabel, DrawsTheLabelWithElevenCallsInOrder) {
-    fakeHook::setWaypoint({100.5f, -200.25f, 30.0f}, 0xFFFFFFF0u, {1.0f, 2.0f, 3.0f}, 87.46f, 0x0000123456789ABCu);
+    fakeHook::setWaypoint({100.5f, -200.25f}, 0xFFFFFFF0u, {1.0f, 2.0f, 3.0f}, 0x0000123456789ABCu);
     settings.posX = 0.25f;
     settings.posY = 0.75f;
     settings.fontSizeIndex = 1;
@@ -72,7 +70,7 @@ TEST_F(DistanceLabel, DrawsTheLabelWithElevenCallsInOrder) {
         {waypointCoords, {}},
         {playerPed, {}},
         {entityCoords, {0xFFFFFFF0u, 1, 0}},
-        {distanceBetweenCoords, {bits(1.0f), bits(2.0f), bits(3.0f), bits(100.5f), bits(-200.25f), bits(30.0f), 1}},
+        {distanceBetweenCoords, {bits(1.0f), bits(2.0f), bits(3.0f), bits(100.5f), bits(-200.25f), bits(0.0f), 0}},
         {setTextScale, {bits(0.38f), bits(0.38f)}},
         {setTextColor, {255, 255, 255, 230}},
         {setTextCentre, {0}},
@@ -89,25 +87,43 @@ TEST_F(DistanceLabel, ReadsOnlyTheLowHalfOfTheWaypointFlag) {
 }
 
 TEST_F(DistanceLabel, PassesTextAndPositionsOnUnchanged) {
-    fakeHook::setWaypoint({0, 0, 0}, 7, {0, 0, 0}, 2.25f, 0);
+    fakeHook::setWaypoint({2.25f, 0}, 7, {0, 0, 110.0f}, 0);
     settings.posX = -0.5f;
     settings.posY = std::numeric_limits<float>::infinity();
 
     drawDistanceLabel();
 
     ASSERT_EQ(fakeHook::callCount(), 11u);
-    EXPECT_STREQ(labelPointer(9), "2.2 m");
+    EXPECT_STREQ(drawnText(9), "2.2 m");
     expectCalls({{waypointActive, {}},
                  {waypointCoords, {}},
                  {playerPed, {}},
                  {entityCoords, {7, 1, 0}},
-                 {distanceBetweenCoords, {0, 0, 0, 0, 0, 0, 1}},
+                 {distanceBetweenCoords, {0, 0, bits(110.0f), bits(2.25f), 0, 0, 0}},
                  {setTextScale, {bits(0.30f), bits(0.30f)}},
                  {setTextColor, {255, 255, 255, 230}},
                  {setTextCentre, {0}},
                  {setTextDropShadow, {1, 0, 0, 0, 255}},
                  {createVarString, {10, fakeHook::call(9).args[1], fakeHook::call(9).args[2]}},
                  {displayText, {0, bits(-0.5f), bits(std::numeric_limits<float>::infinity())}}});
+}
+
+// The game's waypoint lies at height 0, under the character's feet only at sea level: the
+// distance is measured over the ground, so a character standing on the waypoint's x and y, high
+// on a hill, reads 0.0 m, and one 30 m and 40 m away on the map reads 50.0 m.
+TEST_F(DistanceLabel, MeasuresOverTheGroundWhateverTheCharactersHeight) {
+    struct Case {
+        fakeHook::Position character;
+        const char *label;
+    };
+    for (Case c : {Case{{120.0f, -90.0f, 150.0f}, "0.0 m"}, Case{{150.0f, -50.0f, 412.5f}, "50.0 m"}}) {
+        fakeHook::clearCalls();
+        fakeHook::setWaypoint({120.0f, -90.0f}, 1, c.character, 0x1000);
+        drawDistanceLabel();
+        ASSERT_EQ(fakeHook::callCount(), 11u);
+        EXPECT_EQ(fakeHook::call(4).args[6], 0u);
+        EXPECT_STREQ(drawnText(9), c.label) << "character at height " << c.character.z;
+    }
 }
 
 struct ScaleCase {
@@ -121,7 +137,7 @@ class ScalePerIndex : public testing::TestWithParam<ScaleCase> {};
 
 TEST_P(ScalePerIndex, DrawsAtTheTableEntryOrTheNearestOne) {
     fakeHook::reset();
-    fakeHook::setWaypoint({0, 0, 0}, 1, {0, 0, 0}, 1.0f, 0x1000);
+    fakeHook::setWaypoint({1.0f, 0}, 1, {0, 0, 0}, 0x1000);
     settings = Settings{};
     settings.fontSizeIndex = GetParam().index;
 

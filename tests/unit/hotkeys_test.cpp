@@ -231,7 +231,7 @@ TEST_F(Hotkeys, OnlyTheMostSignificantBitAndTheLeftHandKeysCount) {
 }
 
 TEST_F(Hotkeys, ChangeShowsInTheLabelOfTheSameFrame) {
-    fakeHook::setWaypoint({0, 0, 0}, 1, {0, 0, 0}, 1.0f, 0x1000);
+    fakeHook::setWaypoint({1.0f, 0}, 1, {0, 0, 0}, 0x1000);
     settings.fontSizeIndex = 1;
     fakeWindows::setKeysDown({ctrl, right, f1});
     fakeWindows::tickCount = 1000;

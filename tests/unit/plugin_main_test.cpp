@@ -53,7 +53,7 @@ TEST(ScriptMain, LoadsSettingsOnceThenRunsOneFrameBeforeEachZeroWait) {
     fakeWindows::reset();
     fakeWindows::TemporaryFolder folder;
     folder.write("DistanceSettings.ini", "[Settings]\nposX=0.5\nposY=0.25\nfontSizeIndex=2\n");
-    fakeHook::setWaypoint({0, 0, 0}, 1, {0, 0, 0}, 1.0f, 0x1000);
+    fakeHook::setWaypoint({1.0f, 0}, 1, {0, 0, 0}, 0x1000);
     fakeHook::stopAfterWaits = 3;
 
     EXPECT_THROW(scriptMain(), fakeHook::ScriptStopped);

@@ -1,11 +1,12 @@
 // A stand-in ScriptHookRDR2.dll: exports the six script hook functions under their decorated
 // names, runs the registered script on a fiber of its own (scriptWait switches back to the
-// host, so one switch into the script is one frame) and plays a small game behind the natives.
+// host, so one switch into the script is one frame) and plays a small game behind the natives,
+// measuring as the game does (game_distance.h).
 
-#include <cmath>
 #include <cstring>
 
 #include "../simulated_game.h"
+#include "game_distance.h"
 #include "host/script_hook.h"
 #include "native_hashes.h"
 
@@ -18,6 +19,7 @@ std::uint64_t resultSlots[3];
 char gameString[64];
 
 using namespace nativeHashes;
+using gameDistance::slotFloat;
 
 // The game leaves whatever it likes in the high half of a 32-bit result's slot.
 const std::uint64_t junk = 0xBAADF00D00000000u;
@@ -32,32 +34,18 @@ std::uint64_t floatSlot(float value) {
     return junk | bits;
 }
 
-float floatArg(std::uint64_t slot) {
-    std::uint32_t bits = static_cast<std::uint32_t>(slot);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
 void answerVector(const float *v) {
     resultSlots[0] = floatSlot(v[0]);
     resultSlots[1] = floatSlot(v[1]);
     resultSlots[2] = floatSlot(v[2]);
 }
 
-float distance(const std::uint64_t *a) {
-    float dx = floatArg(a[0]) - floatArg(a[3]);
-    float dy = floatArg(a[1]) - floatArg(a[4]);
-    float dz = floatArg(a[2]) - floatArg(a[5]);
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 void drawText(const std::uint64_t *a) {
     DrawnText drawn = style;
     const char *text = reinterpret_cast<const char *>(a[0]);
     std::strncpy(drawn.text, text ? text : "", sizeof drawn.text - 1);
-    drawn.x = floatArg(a[1]);
-    drawn.y = floatArg(a[2]);
+    drawn.x = slotFloat(a[1]);
+    drawn.y = slotFloat(a[2]);
     drawn.frame = game.frameCount;
     if (game.textCount < SimulatedGame::maxTexts)
         game.texts[game.textCount] = drawn;
@@ -71,9 +59,11 @@ void play(const RecordedNativeCall &call) {
     case waypointActive:
         resultSlots[0] = intSlot(game.waypointSet ? 1 : 0);
         break;
-    case waypointCoords:
-        answerVector(game.waypoint);
+    case waypointCoords: {
+        const float waypoint[3] = {game.waypoint[0], game.waypoint[1], gameDistance::waypointHeight};
+        answerVector(waypoint);
         break;
+    }
     case playerPed:
         resultSlots[0] = intSlot(game.playerHandle);
         break;
@@ -81,10 +71,10 @@ void play(const RecordedNativeCall &call) {
         answerVector(game.player);
         break;
     case distanceBetweenCoords:
-        resultSlots[0] = floatSlot(distance(a));
+        resultSlots[0] = floatSlot(gameDistance::measure(a));
         break;
     case setTextScale:
-        style.scale = floatArg(a[0]);
+        style.scale = slotFloat(a[0]);
         break;
     case setTextColor:
         for (int i = 0; i < 4; ++i)

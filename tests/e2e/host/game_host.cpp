@@ -132,8 +132,9 @@ void checkStep(const std::vector<std::string> &w) {
     } else if (command == "setting") {
         expectShape(w.size() == 3, "'setting KEY VALUE'");
     } else if (command == "waypoint") {
-        expectShape((w.size() == 2 && w[1] == "none") || (w.size() == 4 && numbersFrom(1, 3)),
-                    "'waypoint X Y Z' or 'waypoint none'");
+        // The game's map waypoint has no height, so a scenario cannot give it one.
+        expectShape((w.size() == 2 && w[1] == "none") || (w.size() == 3 && numbersFrom(1, 2)),
+                    "'waypoint X Y' or 'waypoint none' (a map waypoint has no height)");
     } else if (command == "player") {
         expectShape(w.size() == 4 && numbersFrom(1, 3), "'player X Y Z'");
     } else if (command == "walk") {
@@ -303,7 +304,7 @@ bool Session::perform(const std::vector<std::string> &w) {
     if (command == "waypoint") {
         game_->waypointSet = w[1] != "none";
         if (game_->waypointSet) {
-            for (int i = 0; i < 3; ++i)
+            for (int i = 0; i < 2; ++i)
                 game_->waypoint[i] = number(1 + i);
         }
         return true;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and the sanitizers and runs each for a while,
-# starting from the seed corpus in tests/fuzz/corpus; what they find new is kept in the build
-# folder. Exits non-zero when a fuzzer finds a fault (its input is saved beside the corpus).
+# starting from the seed corpus in tests/fuzz/corpus; the inputs they find new are kept in the
+# build folder. When a fuzzer finds a fault, its input is added to tests/fuzz/corpus/<target>/
+# as a regression input, to be committed with the mend, and the script exits non-zero.
 #
 # Usage: scripts/fuzz.sh [SECONDS_EACH]   (default 60)
 # FUZZ_SEED=N fixes libFuzzer's random seed, so that a run can be repeated; by default each run
@@ -20,13 +21,20 @@ for fuzzer in position_text settings_file; do
     echo "=== ${fuzzer}_fuzzer for ${seconds} s"
     log="$build/${fuzzer}.log"
     status=0
+    rm -f "$build/findings/${fuzzer}-"*
     "$build/tests/fuzz/${fuzzer}_fuzzer" "$corpus" "$root/tests/fuzz/corpus/$fuzzer" \
         -max_total_time="$seconds" -max_len=512 -artifact_prefix="$build/findings/${fuzzer}-" \
         -print_final_stats=1 ${FUZZ_SEED:+-seed="$FUZZ_SEED"} >"$log" 2>&1 || status=$?
     grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
     if [ $status != 0 ]; then
         tail -n 40 "$log"
-        echo "FAILED: ${fuzzer}_fuzzer found a fault; its input is in $build/findings"
+        for finding in "$build/findings/${fuzzer}-"*; do
+            [ -f "$finding" ] || continue
+            kept="tests/fuzz/corpus/$fuzzer/found-$(sha1sum "$finding" | cut -c1-16)"
+            cp "$finding" "$root/$kept"
+            echo "kept as a regression input: $kept (commit it with a one-line note on the fault)"
+        done
+        echo "FAILED: ${fuzzer}_fuzzer found a fault"
         exit 1
     fi
 done

@@ -1,5 +1,6 @@
-// Fuzzes the position text conversion against glibc's strtod in the "C" locale: the same
-// double, bit for bit (any NaN matches any NaN), for any text of up to 63 bytes.
+// Fuzzes the position text conversion against the correctly rounded value of the text, which C
+// asks of strtod: the same double, bit for bit (any NaN matches any NaN), for any text of up to
+// 63 bytes. glibc's strtod itself misses by a unit for some hexadecimal subnormals.
 
 #include <cmath>
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "../reference/correctly_rounded.h"
 #include "number_text/number_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -15,11 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::memcpy(text, data, length);
     text[length] = '\0';
 
-    double expected = std::strtod(text, nullptr);
+    double expected = correctlyRounded::textToDouble(text);
     double actual = textToDouble(text);
     bool same = std::isnan(expected) ? std::isnan(actual) : std::memcmp(&expected, &actual, sizeof actual) == 0;
     if (!same) {
-        std::fprintf(stderr, "text [%s]: %a, strtod gives %a\n", text, actual, expected);
+        std::fprintf(stderr, "text [%s]: %a, correctly rounded %a (strtod gives %a)\n", text, actual, expected,
+                     std::strtod(text, nullptr));
         std::abort();
     }
     return 0;

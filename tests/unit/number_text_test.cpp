@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../reference/correctly_rounded.h"
 #include "number_text/number_text.h"
 
 namespace {
@@ -126,6 +127,59 @@ TEST(TextToDouble, HandPickedTextsConvertAsStrtod) {
                            "0xffffffffffffffffffffffffffffffffp-128"};
     for (const char *text : texts)
         expectLikeStrtod(text);
+}
+
+// Below the smallest normal double a hexadecimal number is rounded once, from all its bits, to
+// the subnormal precision, as C asks of strtod. glibc 2.36's strtod rounds the first two twice
+// and misses by one unit, so the values are written out; the reference must agree with them.
+TEST(TextToDouble, HexadecimalBelowTheSmallestNormalRoundsOnce) {
+    struct {
+        const char *text;
+        double value;
+    } const cases[] = {
+        {"0x29817228818723P-1076", 0x0.a605c8a2061c9p-1022},        // 54 bits, three quarters of a unit dropped
+        {"0x1.ffffffffffffd8p-1023", 0x0.fffffffffffffp-1022},      // the same, at the top of the range
+        {"0x1p-1075", 0.0},                                         // half the smallest subnormal: to even
+        {"0x1.0000000000000000001p-1075", 0x0.0000000000001p-1022}, // half way, a sticky bit past 64 bits
+        {"0x3p-1075", 0x0.0000000000002p-1022},                     // 1.5 units: to even
+        {"0x5p-1075", 0x0.0000000000002p-1022},                     // 2.5 units: to even
+        {"0x1.fffffffffffffp-1023", 0x1p-1022},                     // the largest subnormal and a half: up
+        {"0x1.ffffffffffffeffffffffp-1023", 0x0.fffffffffffffp-1022},
+        {"-0x1p-1076", -0.0}, // underflow keeps the sign
+        {"-0x1p-1075", -0.0},
+        {"-0x1.00000000000000001p-1075", -0x0.0000000000001p-1022},
+    };
+    for (const auto &c : cases) {
+        EXPECT_TRUE(sameDouble(textToDouble(c.text), c.value))
+            << "text [" << c.text << "]: " << describe(textToDouble(c.text)) << " instead of " << describe(c.value);
+        EXPECT_TRUE(sameDouble(correctlyRounded::textToDouble(c.text), c.value)) << "the reference, " << c.text;
+    }
+}
+
+// Random hexadecimal numbers from 2^-1085 to 2^-1015, long mantissas and short, both signs.
+std::string generatedSubnormalHex(std::mt19937 &random) {
+    std::string text = random() % 2 ? "-0x" : "0x";
+    int digitCount = 1 + static_cast<int>(random() % 30);
+    int pointAfter = static_cast<int>(random() % (digitCount + 1));
+    for (int i = 0; i < digitCount; ++i) {
+        if (i == pointAfter && i > 0)
+            text += '.';
+        text += "0123456789abcdef"[i == 0 ? 1 + random() % 15 : random() % 16];
+    }
+    int integerDigits = pointAfter > 0 ? pointAfter : digitCount;
+    int top = -1085 + static_cast<int>(random() % 71);
+    return text + "p" + std::to_string(top - 4 * (integerDigits - 1));
+}
+
+TEST(TextToDouble, GeneratedHexadecimalAroundTheSmallestNormalIsCorrectlyRounded) {
+    std::mt19937 random(1022);
+    for (int i = 0; i < 100000 && !HasFailure(); ++i) {
+        std::string text = generatedSubnormalHex(random);
+        double expected = correctlyRounded::textToDouble(text.c_str());
+        double actual = textToDouble(text.c_str());
+        EXPECT_TRUE(sameDouble(actual, expected))
+            << "text [" << text << "]: " << describe(actual) << " instead of " << describe(expected);
+    }
 }
 
 std::string generatedText(std::mt19937 &random) {

@@ -4,7 +4,9 @@
 #
 # The DLL carries only what it uses: no exceptions, no RTTI, no threading library (-no-pthread
 # drops the driver's -lpthread), the runtime linked statically, nothing exported, no time stamp;
-# link-time optimisation lets a frame's small functions run as one piece.
+# -O2 (at -Os GCC divides by ten with division instructions, in every frame's digits) and
+# link-time optimisation, which lets a frame's small functions run as one piece. A source file
+# that runs only at load may ask for -Os of its own.
 # The link map NAME.map beside the DLL lets tests/dll see which runtime objects came in.
 
 set(script_hook_def ${PROJECT_SOURCE_DIR}/src/host/script_hook.def)
@@ -25,7 +27,7 @@ function(add_plugin_dll name)
         RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}
         INTERPROCEDURAL_OPTIMIZATION TRUE)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
-    target_compile_options(${name} PRIVATE -Os -fno-exceptions -fno-rtti -ffunction-sections -fdata-sections)
+    target_compile_options(${name} PRIVATE -O2 -fno-exceptions -fno-rtti -ffunction-sections -fdata-sections)
     target_link_options(${name} PRIVATE
         -static -no-pthread -Wl,--exclude-all-symbols -Wl,--gc-sections -Wl,--no-insert-timestamp -s
         -Wl,-Map=${PROJECT_BINARY_DIR}/${name}.map)

@@ -60,17 +60,23 @@ void handleFontKey() {
     }
 }
 
-} // namespace
-
-void handleHotkeys() {
-    bool controlDown = isKeyDown(VK_LCONTROL);
-    float step = isKeyDown(VK_LSHIFT) ? fineMoveStep : moveStep;
-    DWORD now = GetTickCount();
-    if (!controlDown)
-        return;
+// The chords of a frame with Left Ctrl down: the arrows in their order, then F1. Kept out of
+// line, so that handleHotkeys stays small enough to be inlined into the frame loop, and a frame
+// without Left Ctrl costs no more than its three queries.
+__attribute__((noinline)) void handleChords(float step, DWORD now) {
     handleArrow(VK_LEFT, leftRepeat, settings.posX, -step, now);
     handleArrow(VK_RIGHT, rightRepeat, settings.posX, step, now);
     handleArrow(VK_UP, upRepeat, settings.posY, -step, now);
     handleArrow(VK_DOWN, downRepeat, settings.posY, step, now);
     handleFontKey();
+}
+
+} // namespace
+
+void handleHotkeys() {
+    bool controlDown = isKeyDown(VK_LCONTROL);
+    bool fineSteps = isKeyDown(VK_LSHIFT);
+    DWORD now = GetTickCount();
+    if (controlDown)
+        handleChords(fineSteps ? fineMoveStep : moveStep, now);
 }

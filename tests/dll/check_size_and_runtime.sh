@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Checks what the built DLL carries: at most 48 KB as shipped, and, by its link map, no object
+# Checks what the built DLL carries: at most 40 KB as shipped, and, by its link map, no object
 # from the C++ runtime, its exception support or a threading library.
 #
 # Usage: check_size_and_runtime.sh DLL LINK_MAP
 set -euo pipefail
 dll=$1
 map=$2
-limit=49152
+limit=40960
 
 failed=0
 fail() {

@@ -14,9 +14,9 @@ void floorScript() {
     char text[64];
     GetPrivateProfileStringA("Settings", "posX", "", text, sizeof text, path);
     UINT index = GetPrivateProfileIntA("Settings", "fontSizeIndex", 0, path);
-    // The copies the plugin's number text makes, with lengths known only at run time.
+    // The copies the plugin's number text makes, with lengths the compiler cannot bound.
     char copy[64];
-    std::size_t length = std::strlen(text);
+    volatile std::size_t length = std::strlen(text);
     std::memcpy(copy, text, length + 1);
     std::memmove(text, text + length / 2, length - length / 2 + 1);
     std::memset(copy, 0, index % sizeof copy);

@@ -69,6 +69,6 @@ int main(int argc, char **argv) {
     std::printf("LoadLibrary + FreeLibrary, median of %d alternating rounds:\n", rounds);
     std::printf("  %-22s %8.1f us\n", plugin, pluginMedian);
     std::printf("  %-22s %8.1f us\n", floor, floorMedian);
-    std::printf("  ratio %.2f (target: at most 1.20)\n", pluginMedian / floorMedian);
+    std::printf("  ratio %.2f (target: at most 1.10)\n", pluginMedian / floorMedian);
     return 0;
 }

@@ -1,0 +1,70 @@
+// The floor for the plugin's frame cost: built by the same recipe, its script makes in every
+// frame the calls a frame of the plugin makes, with ready-made arguments and no work of its own:
+// the key queries and the tick count, the three profile writes of a save while an arrow steps,
+// and the natives of the label while a waypoint is set.
+
+#include <cstdint>
+
+#include "host/natives.h"
+#include "host/platform.h"
+
+namespace {
+
+const char path[] = ".\\DistanceSettings.ini";
+const char literal[] = "LITERAL_STRING";
+char labelText[64] = "87.5 m";
+
+// A save changes one value, as a step does: Wine rewrites the file only when a value changes.
+const char *const positions[2] = {"0.025000", "0.035000"};
+unsigned saves;
+
+void keysAndSave() {
+    bool control = GetAsyncKeyState(VK_LCONTROL) < 0;
+    GetAsyncKeyState(VK_LSHIFT);
+    GetTickCount();
+    if (!control)
+        return;
+    bool arrow = false;
+    for (int key : {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN})
+        arrow = GetAsyncKeyState(key) < 0 || arrow;
+    if (arrow) {
+        WritePrivateProfileStringA("Settings", "posX", positions[++saves & 1], path);
+        WritePrivateProfileStringA("Settings", "posY", "0.025000", path);
+        WritePrivateProfileStringA("Settings", "fontSizeIndex", "0", path);
+    }
+    GetAsyncKeyState(VK_F1);
+}
+
+void label() {
+    if (intResult(callNative(0x202B1BBFC6AB5EE4, {})) == 0)
+        return;
+    callNative(0x29B30D07C3F7873B, {});
+    callNative(0x096275889B8E0EE0, {});
+    callNative(0xA86D5F069399F44D, {42, 1, 0});
+    callNative(0x0BE7F4E3CDBAFB28, {0x42A00000, 0x43430000, 0x42DC0000, 0x42C80000, 0x43480000, 0, 0});
+    callNative(0x4170B650590B3B00, {0x3E99999A, 0x3E99999A});
+    callNative(0x50A41AD966910F03, {255, 255, 255, 230});
+    callNative(0xBE5261939FBECB8C, {0});
+    callNative(0x1BE39DBAA7263CA5, {1, 0, 0, 0, 255});
+    std::uint64_t text =
+        pointerResult(callNative(0xFA925AC00EB830B9, {10, pointerArg(literal), pointerArg(labelText)}));
+    callNative(0xD79334A4BB99BAD1, {text, 0x3C75C28F, 0x3CCCCCCD});
+}
+
+void floorScript() {
+    for (;;) {
+        keysAndSave();
+        label();
+        scriptWait(0);
+    }
+}
+
+} // namespace
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH)
+        scriptRegister(module, floorScript);
+    else if (reason == DLL_PROCESS_DETACH)
+        scriptUnregister(module);
+    return TRUE;
+}

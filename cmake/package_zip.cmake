@@ -4,6 +4,7 @@
 # Run with cmake -P:
 #
 # -D SOURCE_DIR=... -D VERSION=1.2.3 -D DLL=.../WaypointDistance.asi -D OUTPUT_DIR=...
+# -D NOTICES_INPUTS=MAP|OBJECT_DIR|HEADER_COPY|HEADER_ORIGIN|TABLE (see third_party_notices.sh)
 include(${CMAKE_CURRENT_LIST_DIR}/source_revision.cmake)
 read_source_revision(${SOURCE_DIR})
 source_version(${VERSION} release_version)
@@ -34,12 +35,18 @@ endforeach()
 
 set(name WaypointDistance-${VERSION})
 set(staging ${OUTPUT_DIR}/${name}-files)
-set(entries WaypointDistance.asi INSTALL.txt CHANGELOG.md BUILDINFO.txt)
+set(entries WaypointDistance.asi INSTALL.txt CHANGELOG.md LICENSE.txt THIRD-PARTY-NOTICES.txt BUILDINFO.txt)
 file(REMOVE_RECURSE ${staging})
 file(MAKE_DIRECTORY ${staging})
 file(COPY_FILE ${DLL} ${staging}/WaypointDistance.asi)
 file(COPY_FILE ${SOURCE_DIR}/packaging/INSTALL.txt ${staging}/INSTALL.txt)
 file(COPY_FILE ${SOURCE_DIR}/CHANGELOG.md ${staging}/CHANGELOG.md)
+file(COPY_FILE ${SOURCE_DIR}/LICENSE ${staging}/LICENSE.txt)
+string(REPLACE "|" ";" notices_inputs "${NOTICES_INPUTS}")
+execute_process(COMMAND bash ${SOURCE_DIR}/cmake/third_party_notices.sh ${notices_inputs}
+                        ${staging}/THIRD-PARTY-NOTICES.txt COMMAND_ERROR_IS_FATAL ANY)
+string(APPEND build_info "The licences: LICENSE.txt (the plugin's own, MIT) and THIRD-PARTY-NOTICES.txt, written\n"
+                         "from this build's link map, for the code from those packages linked into the plugin.\n")
 file(WRITE ${staging}/BUILDINFO.txt "${build_info}")
 foreach(entry IN LISTS entries)
     file(CHMOD ${staging}/${entry} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
@@ -52,9 +59,15 @@ execute_process(COMMAND touch --no-create -d @${SOURCE_DATE_EPOCH} ${entries}
 # -X leaves out the owner and the extra time fields; TZ=UTC fixes the DOS times zip stores.
 execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC zip -X -D -q ${zip} ${entries}
                 WORKING_DIRECTORY ${staging} COMMAND_ERROR_IS_FATAL ANY)
-file(REMOVE_RECURSE ${staging})
 
+# SHA256SUMS covers the zip and, beside it, the plugin and the licences as they are in the zip.
 file(SHA256 ${zip} zip_sum)
-file(SHA256 ${DLL} dll_sum)
-file(WRITE ${OUTPUT_DIR}/SHA256SUMS "${zip_sum}  ${name}.zip\n${dll_sum}  WaypointDistance.asi\n")
+set(sums "${zip_sum}  ${name}.zip\n")
+foreach(entry WaypointDistance.asi LICENSE.txt THIRD-PARTY-NOTICES.txt)
+    file(COPY_FILE ${staging}/${entry} ${OUTPUT_DIR}/${entry})
+    file(SHA256 ${staging}/${entry} entry_sum)
+    string(APPEND sums "${entry_sum}  ${entry}\n")
+endforeach()
+file(REMOVE_RECURSE ${staging})
+file(WRITE ${OUTPUT_DIR}/SHA256SUMS "${sums}")
 message(STATUS "${name}.zip (${release_version}) and SHA256SUMS in ${OUTPUT_DIR}")

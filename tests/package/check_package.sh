@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes the player's zip with the build's package target and checks it: the plugin, the install
-# guide, the changelog and the build record in that order, the plugin the same file as built,
-# SHA256SUMS that sha256sum -c accepts, and the version resource naming the product, the
-# version and the source commit.
+# guide, the changelog, the licences and the build record in that order, the plugin the same
+# file as built, SHA256SUMS that sha256sum -c accepts, and the version resource naming the
+# product, the version and the source commit.
 #
 # Usage: check_package.sh BUILD_DIR VERSION WINDRES
 set -euo pipefail
@@ -23,17 +23,24 @@ zip="$build/WaypointDistance-$version.zip"
 [ -f "$zip" ] || { echo "FAIL: the package target made no $(basename "$zip")"; exit 1; }
 
 entries=$(cmake -E tar tf "$zip" | tr '\n' ' ')
-[ "$entries" = "WaypointDistance.asi INSTALL.txt CHANGELOG.md BUILDINFO.txt " ] || fail "the zip holds: $entries"
+[ "$entries" = "WaypointDistance.asi INSTALL.txt CHANGELOG.md LICENSE.txt THIRD-PARTY-NOTICES.txt BUILDINFO.txt " ] ||
+    fail "the zip holds: $entries"
 (cd "$build" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match the zip and the plugin"
-[ "$(cut -d' ' -f3 "$build/SHA256SUMS" | tr '\n' ' ')" = "WaypointDistance-$version.zip WaypointDistance.asi " ] ||
+[ "$(cut -d' ' -f3 "$build/SHA256SUMS" | tr '\n' ' ')" = \
+    "WaypointDistance-$version.zip WaypointDistance.asi LICENSE.txt THIRD-PARTY-NOTICES.txt " ] ||
     fail "SHA256SUMS lists: $(cut -d' ' -f3 "$build/SHA256SUMS" | tr '\n' ' ')"
 
 mkdir "$work/unpacked"
 (cd "$work/unpacked" && cmake -E tar xf "$zip")
 unpacked="$work/unpacked"
 cmp -s "$unpacked/WaypointDistance.asi" "$build/WaypointDistance.asi" || fail "the zipped plugin differs from the build"
+cmp -s "$unpacked/LICENSE.txt" "$(dirname "$0")/../../LICENSE" || fail "LICENSE.txt is not the project's LICENSE"
+for words in "fast_float" "Permission is hereby granted" "the mingw-w64 project" "Redistributions in binary form" \
+    "GCC Runtime Library"; do
+    grep -qF "$words" "$unpacked/THIRD-PARTY-NOTICES.txt" || fail "THIRD-PARTY-NOTICES.txt does not say '$words'"
+done
 for words in "ScriptHookRDR2" "game folder" "Left Ctrl + F1" "Left Shift" "DistanceSettings.ini" "delete" \
-    "BUILDINFO.txt" "cannot be written" "measured over the ground"; do
+    "BUILDINFO.txt" "cannot be written" "measured over the ground" "LICENSE.txt" "THIRD-PARTY-NOTICES.txt"; do
     grep -q "$words" "$unpacked/INSTALL.txt" || fail "the install guide does not mention '$words'"
 done
 grep -q "^## $version " "$unpacked/CHANGELOG.md" || fail "the changelog has no section for $version"

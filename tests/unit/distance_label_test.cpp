@@ -126,6 +126,22 @@ TEST_F(DistanceLabel, MeasuresOverTheGroundWhateverTheCharactersHeight) {
     }
 }
 
+// The longest texts a float gives, from the largest finite answers the game could give (the
+// plugin trusts the distance native), fit the label's buffer whole: a sign, 39 digits, the
+// decimal and the unit.
+TEST_F(DistanceLabel, TheLargestDistancesAreDrawnWithAllTheirDigits) {
+    const float largest = std::numeric_limits<float>::max();
+    for (float distance : {largest, -largest}) {
+        fakeHook::clearCalls();
+        fakeHook::setWaypoint({0, 0}, 1, {0, 0, 0}, 0x1000);
+        fakeHook::setResult(distanceBetweenCoords, {fakeHook::floatSlotWithJunk(distance), 0, 0});
+        drawDistanceLabel();
+        ASSERT_EQ(fakeHook::callCount(), 11u);
+        EXPECT_STREQ(drawnText(9), distance > 0 ? "340282346638528859811704183484516925440.0 m"
+                                                : "-340282346638528859811704183484516925440.0 m");
+    }
+}
+
 struct ScaleCase {
     std::int32_t index;
     float scale;

@@ -98,6 +98,19 @@ TEST_F(Hotkeys, HoldRestsUntilMoreThan300msThenRepeatsEveryFrame) {
           {{ctrl}, 1349, x1 - step - step - step, y0, 0, 0}});
 }
 
+// A release ends the hold: the next hold of the same arrow steps at once, then rests its own
+// 300 ms, counted from its own start, before it repeats.
+TEST_F(Hotkeys, AHoldAfterAReleaseStepsAtOnceAndRestsItsOwn300ms) {
+    float x1 = x0 + step;
+    float x2 = x1 + step;
+    play({{{ctrl, right}, 1000, x1, y0, 0, 1},
+          {{ctrl}, 1016, x1, y0, 0, 0},
+          {{ctrl, right}, 2000, x2, y0, 0, 1},
+          {{ctrl, right}, 2016, x2, y0, 0, 0},
+          {{ctrl, right}, 2300, x2, y0, 0, 0},
+          {{ctrl, right}, 2301, x2 + step, y0, 0, 1}});
+}
+
 TEST_F(Hotkeys, ShiftChangesTheStepMidHoldWithoutANewPause) {
     float y1 = y0 - step;
     play({{{ctrl, up}, 1000, x0, y1, 0, 1},
@@ -108,6 +121,12 @@ TEST_F(Hotkeys, ShiftChangesTheStepMidHoldWithoutANewPause) {
 }
 
 TEST_F(Hotkeys, FineTapMovesAFineStep) { play({{{ctrl, shift, right}, 1000, x0 + fine, y0, 0, 1}}); }
+
+TEST_F(Hotkeys, RightShiftAndTheEitherSideShiftMakeNoFineSteps) {
+    const int eitherShift = 0x10;
+    const int rightShift = 0xA1;
+    play({{{ctrl, eitherShift, rightShift, right}, 1000, x0 + step, y0, 0, 1}});
+}
 
 TEST_F(Hotkeys, OppositeArrowsStepDownThenUpInFloat) {
     float x1 = (x0 - step) + step;
@@ -202,6 +221,7 @@ TEST_F(Hotkeys, HoldFirstSeenAtTickZeroRecordsItsStartInTheNextFrame) {
 TEST_F(Hotkeys, TickCountWrapDoesNotDisturbTheDelay) {
     float x1 = x0 + step;
     play({{{ctrl, right}, 0xFFFFFF00u, x1, y0, 0, 1},
+          {{ctrl, right}, 0xFFFFFF80u, x1, y0, 0, 0},
           {{ctrl, right}, 0x10u, x1, y0, 0, 0},
           {{ctrl, right}, 0x2Cu, x1, y0, 0, 0},
           {{ctrl, right}, 0x2Du, x1 + step, y0, 0, 1}});

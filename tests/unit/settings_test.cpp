@@ -90,6 +90,9 @@ TEST_F(SettingsFile, IndexIsStoredUnchanged) {
     for (const char *text : {"2147483647", "-2147483648", "-1", "7"}) {
         load(std::string("[Settings]\nfontSizeIndex=") + text + "\n");
         EXPECT_EQ(std::to_string(settings.fontSizeIndex), text);
+        saveSettings();
+        EXPECT_NE(file().find(std::string("fontSizeIndex=") + text + "\n"), std::string::npos)
+            << "saved back: " << file();
     }
 }
 

@@ -7,18 +7,5 @@
 #
 # Usage: scripts/frame_cost.sh [ROUNDS]   (default 300)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
-scripts/setup.sh
-cmake --preset windows >/dev/null
-cmake --build --preset windows >/dev/null
-
-build="$root/build/windows"
-source scripts/wine_prefix.sh "$build"
-folder="$build/frame_cost"
-rm -rf "$folder"
-mkdir -p "$folder"
-cp "$build/WaypointDistance.asi" "$build/frame_floor_plugin.asi" "$build/tests/load/frame_cost.exe" \
-    "$build/tests/e2e/ScriptHookRDR2.dll" "$folder/"
-cd "$folder"
-"$wine" frame_cost.exe "$@"
+exec "$(dirname "$0")/run_under_wine.sh" frame_cost tests/load/frame_cost.exe \
+    "WaypointDistance.asi frame_floor_plugin.asi tests/e2e/ScriptHookRDR2.dll" "$@"

@@ -5,18 +5,5 @@
 #
 # Usage: scripts/load_cost.sh [ROUNDS]   (default 2000)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
-scripts/setup.sh
-cmake --preset windows >/dev/null
-cmake --build --preset windows >/dev/null
-
-build="$root/build/windows"
-source scripts/wine_prefix.sh "$build"
-folder="$build/load_cost"
-rm -rf "$folder"
-mkdir -p "$folder"
-cp "$build/WaypointDistance.asi" "$build/floor_plugin.asi" "$build/tests/load/load_cost.exe" \
-    "$build/tests/e2e/ScriptHookRDR2.dll" "$folder/"
-cd "$folder"
-"$wine" load_cost.exe "$@"
+exec "$(dirname "$0")/run_under_wine.sh" load_cost tests/load/load_cost.exe \
+    "WaypointDistance.asi floor_plugin.asi tests/e2e/ScriptHookRDR2.dll" "$@"

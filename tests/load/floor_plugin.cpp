@@ -10,6 +10,8 @@ namespace {
 
 const char path[] = ".\\DistanceSettings.ini";
 
+} // namespace
+
 void floorScript() {
     char text[64];
     GetPrivateProfileStringA("Settings", "posX", "", text, sizeof text, path);
@@ -28,14 +30,4 @@ void floorScript() {
         nativeCall();
         scriptWait(0);
     }
-}
-
-} // namespace
-
-extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_ATTACH)
-        scriptRegister(module, floorScript);
-    else if (reason == DLL_PROCESS_DETACH)
-        scriptUnregister(module);
-    return TRUE;
 }

@@ -51,20 +51,12 @@ void label() {
     callNative(0xD79334A4BB99BAD1, {text, 0x3C75C28F, 0x3CCCCCCD});
 }
 
+} // namespace
+
 void floorScript() {
     for (;;) {
         keysAndSave();
         label();
         scriptWait(0);
     }
-}
-
-} // namespace
-
-extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_ATTACH)
-        scriptRegister(module, floorScript);
-    else if (reason == DLL_PROCESS_DETACH)
-        scriptUnregister(module);
-    return TRUE;
 }

@@ -48,8 +48,9 @@ SimulatedGame *game;
 double frameCost(const char *file, const Case &c) {
     DeleteFileA("DistanceSettings.ini");
     HMODULE module = LoadLibraryA(file);
-    if (!module || !patchImport(module, "USER32.dll", "GetAsyncKeyState", (void *)hostGetAsyncKeyState) ||
-        !patchImport(module, "KERNEL32.dll", "GetTickCount", (void *)hostGetTickCount))
+    if (!module ||
+        !patchImport(module, "USER32.dll", "GetAsyncKeyState", reinterpret_cast<void *>(hostGetAsyncKeyState)) ||
+        !patchImport(module, "KERNEL32.dll", "GetTickCount", reinterpret_cast<void *>(hostGetTickCount)))
         return -1.0;
     game->waypointSet = c.waypoint;
     keysHeld[VK_LCONTROL] = keysHeld[VK_RIGHT] = c.arrowHeld;

@@ -44,6 +44,13 @@ const int warmUpFrames = 24;
 LARGE_INTEGER frequency;
 SimulatedGame *game;
 
+void runFrames(int count) {
+    for (int frame = 0; frame < count; ++frame) {
+        clockMs += 16;
+        game->runFrame();
+    }
+}
+
 // Nanoseconds per frame of one round, or a negative figure when the DLL does not load.
 double frameCost(const char *file, const Case &c) {
     DeleteFileA("DistanceSettings.ini");
@@ -54,17 +61,11 @@ double frameCost(const char *file, const Case &c) {
         return -1.0;
     game->waypointSet = c.waypoint;
     keysHeld[VK_LCONTROL] = keysHeld[VK_RIGHT] = c.arrowHeld;
-    for (int frame = 0; frame < warmUpFrames; ++frame) {
-        clockMs += 16;
-        game->runFrame();
-    }
+    runFrames(warmUpFrames);
     LARGE_INTEGER start;
     LARGE_INTEGER end;
     QueryPerformanceCounter(&start);
-    for (int frame = 0; frame < c.frames; ++frame) {
-        clockMs += 16;
-        game->runFrame();
-    }
+    runFrames(c.frames);
     QueryPerformanceCounter(&end);
     FreeLibrary(module);
     return static_cast<double>(end.QuadPart - start.QuadPart) * 1e9 / frequency.QuadPart / c.frames;

@@ -7,8 +7,11 @@
 
 #include "host/natives.h"
 #include "host/platform.h"
+#include "native_hashes.h"
 
 namespace {
+
+using namespace nativeHashes;
 
 const char path[] = ".\\DistanceSettings.ini";
 const char literal[] = "LITERAL_STRING";
@@ -36,19 +39,18 @@ void keysAndSave() {
 }
 
 void label() {
-    if (intResult(callNative(0x202B1BBFC6AB5EE4, {})) == 0)
+    if (intResult(callNative(waypointActive, {})) == 0)
         return;
-    callNative(0x29B30D07C3F7873B, {});
-    callNative(0x096275889B8E0EE0, {});
-    callNative(0xA86D5F069399F44D, {42, 1, 0});
-    callNative(0x0BE7F4E3CDBAFB28, {0x42A00000, 0x43430000, 0x42DC0000, 0x42C80000, 0x43480000, 0, 0});
-    callNative(0x4170B650590B3B00, {0x3E99999A, 0x3E99999A});
-    callNative(0x50A41AD966910F03, {255, 255, 255, 230});
-    callNative(0xBE5261939FBECB8C, {0});
-    callNative(0x1BE39DBAA7263CA5, {1, 0, 0, 0, 255});
-    std::uint64_t text =
-        pointerResult(callNative(0xFA925AC00EB830B9, {10, pointerArg(literal), pointerArg(labelText)}));
-    callNative(0xD79334A4BB99BAD1, {text, 0x3C75C28F, 0x3CCCCCCD});
+    callNative(waypointCoords, {});
+    callNative(playerPed, {});
+    callNative(entityCoords, {42, 1, 0});
+    callNative(distanceBetweenCoords, {0x42A00000, 0x43430000, 0x42DC0000, 0x42C80000, 0x43480000, 0, 0});
+    callNative(setTextScale, {0x3E99999A, 0x3E99999A});
+    callNative(setTextColor, {255, 255, 255, 230});
+    callNative(setTextCentre, {0});
+    callNative(setTextDropShadow, {1, 0, 0, 0, 255});
+    std::uint64_t text = pointerResult(callNative(createVarString, {10, pointerArg(literal), pointerArg(labelText)}));
+    callNative(displayText, {text, 0x3C75C28F, 0x3CCCCCCD});
 }
 
 } // namespace

@@ -5,22 +5,18 @@
 # that packaging/third_party.txt gives for it, copied out of the package's copyright file.
 # Fails, naming it, on a piece that no block covers and on a block that covers no piece.
 #
-# Usage: third_party_notices.sh LINK_MAP OBJECT_DIR HEADER_COPY HEADER_ORIGIN TABLE OUTPUT
-#   OBJECT_DIR     the plugin's object folder, whose *.d files list the headers compiled in
+# Usage: third_party_notices.sh LINK_MAP OBJECT_LIST HEADER_COPY HEADER_ORIGIN TABLE OUTPUT
+#   OBJECT_LIST    a file naming the plugin's objects, one a line; each object's OBJECT.d lists
+#                  the headers it was compiled with
 #   HEADER_COPY    the build's copy of an outside header folder, HEADER_ORIGIN the folder copied
 set -euo pipefail
+source "$(dirname "$0")/../scripts/lib.sh"
 map=$1
 objects=$2
 header_copy=$(realpath "$3")
 header_origin=$4
 table=$5
 output=$6
-
-failed=0
-fail() {
-    echo "FAIL: $*" >&2
-    failed=1
-}
 
 # "name<TAB>path" for each outside piece: archive members and objects from the link map, then
 # the headers of the copied folder that the objects were compiled with.
@@ -33,21 +29,13 @@ pieces() {
     grep -oE '^LOAD /[^ ]+\.o$' "$map" | cut -c6- | grep -v '\.ltrans' | while IFS= read -r object; do
         printf '%s\t%s\n' "$(basename "$object")" "$(realpath "$object")"
     done
-    find "$objects" -name '*.d' -exec cat {} + | tr ' \\' '\n\n' | grep -F "$header_copy/" | sort -u |
+    while IFS= read -r object; do
+        [ ! -f "$object.d" ] || cat "$object.d"
+    done <"$objects" | tr ' \\' '\n\n' | grep -F "$header_copy/" | sort -u |
         while IFS= read -r header; do
             name=${header#"$header_copy/"}
             printf '%s\t%s\n' "$name" "$header_origin/$name"
         done
-}
-
-# The blocks of the table, one a line: "package<TAB>pieces<TAB>what<TAB>notice".
-blocks() {
-    awk '/^#/ {next}
-        /^$/ {if (p != "") print p "\t" pc "\t" w "\t" n; p = pc = w = n = ""; next}
-        {key = $1; value = $0; sub(/^[a-z]+: */, "", value)}
-        key == "package:" {p = value} key == "pieces:" {pc = value} key == "what:" {w = value}
-        key == "notice:" {n = value}
-        END {if (p != "") print p "\t" pc "\t" w "\t" n}' "$table"
 }
 
 # The copyright and licence of the stanza whose Files: field starts with pattern, and the text
@@ -84,7 +72,7 @@ stanza() {
 
 declare -A package_of used
 mapfile -t piece_lines < <(pieces | sort -u)
-mapfile -t block_lines < <(blocks)
+mapfile -t block_lines < <(read_blocks "$table" package pieces what notice)
 notices=""
 declare -A package_of_path
 while IFS= read -r found; do
@@ -95,7 +83,7 @@ for line in "${piece_lines[@]}"; do
 done
 
 for index in "${!block_lines[@]}"; do
-    IFS=$'\t' read -r package patterns what notice <<<"${block_lines[$index]}"
+    IFS=$'\x1f' read -r package patterns what notice <<<"${block_lines[$index]}"
     names=()
     for name in "${!package_of[@]}"; do
         [ "${package_of[$name]}" = "$package" ] || continue

@@ -5,9 +5,7 @@
 #
 # Usage: scripts/exhaustive.sh [FIRST COUNT]   (a range of bit patterns instead of all of them)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
-scripts/setup.sh
-cmake --preset linux >/dev/null
-cmake --build --preset linux --target all_floats >/dev/null
-LC_ALL=C exec build/linux/tests/exhaustive/all_floats "$@"
+source "$(dirname "$0")/lib.sh"
+set_up_machine
+build_preset linux all_floats
+LC_ALL=C exec "$root/build/linux/tools/exhaustive/all_floats" "$@"

@@ -1,22 +1,43 @@
 #!/usr/bin/env bash
-# Runs the mutants of tests/mutants/mutants.txt: for each, a clean copy of the source with that
+# Runs the mutants of tools/mutants/mutants.txt: for each, a clean copy of the source with that
 # one fault, built and tested with the linux preset, and also with the windows preset where the
 # table marks the fault as visible only there. Prints KILLED with the tests that failed, or
 # SURVIVED with what a player would see, for each, then "N killed, M survived". Exits 1 when any
 # mutant survives. The copy lives in a temporary folder; the work tree is never touched.
 #
+# With --check it builds nothing: it checks that every row's text is found exactly once in its
+# file, so that a rename that orphans a row fails, naming the row. scripts/test.sh runs it.
+#
 # Usage: scripts/mutants.sh [ID...]   (default: every mutant)
+#        scripts/mutants.sh --check
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-table="$root/tests/mutants/mutants.txt"
+source "$(dirname "$0")/lib.sh"
+table="$root/tools/mutants/mutants.txt"
+rows=$(read_blocks "$table" id file find replace sees only)
 
-# The table's blocks, one a line: id, file, find, replace, sees, only; separated by \x1f.
-rows=$(awk 'BEGIN {sep = "\x1f"}
-    /^#/ {next}
-    /^$/ {if (id != "") print id sep file sep find sep repl sep sees sep only; id = file = find = repl = sees = only = ""; next}
-    /^id: / {id = substr($0, 5)} /^file: / {file = substr($0, 7)} /^find: / {find = substr($0, 7)}
-    /^replace: / {repl = substr($0, 10)} /^sees: / {sees = substr($0, 7)} /^only: / {only = substr($0, 7)}
-    END {if (id != "") print id sep file sep find sep repl sep sees sep only}' "$table")
+# Replaces the one place of find in file with replace (\n in either is a line break); with
+# --dry-run, only checks that there is exactly one.
+mutate() {
+    perl -e 'my $dry = $ARGV[0] eq "--dry-run" && shift;
+        my ($file, $find, $replace) = @ARGV;
+        s/\\n/\n/g for ($find, $replace);
+        open(my $in, "<", $file) or die "cannot read $file\n";
+        local $/; my $text = <$in>; close $in;
+        my $count = () = $text =~ /\Q$find\E/g;
+        die "its text is found $count times in $file, not once\n" unless $count == 1;
+        exit 0 if $dry;
+        $text =~ s/\Q$find\E/$replace/;
+        open(my $out, ">", $file) or die; print $out $text; close $out;' -- "$@"
+}
+
+if [ "${1:-}" = --check ]; then
+    count=0
+    while IFS=$'\x1f' read -r id file find _; do
+        count=$((count + 1))
+        problem=$(cd "$root" && mutate --dry-run "$file" "$find" "" 2>&1) || fail "mutant $id: $problem"
+    done <<<"$rows"
+    checks_done "mutant table OK: each of its $count rows matches its source text exactly once"
+fi
 
 selected=()
 while IFS=$'\x1f' read -r id _; do
@@ -25,29 +46,15 @@ while IFS=$'\x1f' read -r id _; do
     fi
 done <<<"$rows"
 for wanted in "$@"; do
-    cut -d$'\x1f' -f1 <<<"$rows" | grep -qxF "$wanted" || { echo "error: no mutant $wanted in $table"; exit 2; }
+    cut -d$'\x1f' -f1 <<<"$rows" | grep -qxF "$wanted" || die "no mutant $wanted in $table"
 done
 
 work=$(mktemp -d /tmp/waypoint-mutants.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 copy="$work/WaypointDistance"
 mkdir -p "$copy"
-(cd "$root" && git ls-files -z --cached --others --exclude-standard |
-    xargs -0 -r sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh | tar --null -T - -cf -) |
-    tar -C "$copy" -xf -
+copy_work_tree "$root" "$copy"
 cd "$copy"
-
-# Replaces the one place of find in file with replace (\n in either is a line break).
-mutate() {
-    perl -e 'my ($file, $find, $replace) = @ARGV;
-        s/\\n/\n/g for ($find, $replace);
-        open(my $in, "<", $file) or die "cannot read $file\n";
-        local $/; my $text = <$in>; close $in;
-        my $count = () = $text =~ /\Q$find\E/g;
-        die "the text to replace is found $count times in $file\n" unless $count == 1;
-        $text =~ s/\Q$find\E/$replace/;
-        open(my $out, ">", $file) or die; print $out $text; close $out;' "$@"
-}
 
 # Builds a preset and runs its tests; prints the names of the tests that failed, or "the build".
 linux_targets=(--target unit_tests heap_tests)
@@ -72,7 +79,7 @@ presets=(linux)
 for preset in "${presets[@]}"; do
     cmake --preset "$preset" >/dev/null
     failures=$(run_tests "$preset")
-    [ -z "$failures" ] || { echo "error: the unmutated source fails with the $preset preset: $failures"; exit 2; }
+    [ -z "$failures" ] || die "the unmutated source fails with the $preset preset: $failures"
 done
 
 killed=0
@@ -80,7 +87,7 @@ survived=0
 while IFS=$'\x1f' read -r id file find replace sees only; do
     printf '%s\n' "${selected[@]}" | grep -qxF "$id" || continue
     cp "$file" "$work/original"
-    mutate "$file" "$find" "$replace" || { echo "error: mutant $id does not apply"; exit 2; }
+    mutate "$file" "$find" "$replace" || die "mutant $id does not apply"
     failures=$(run_tests linux)
     if [ "$only" = windows ]; then
         failures+=$(run_tests windows)

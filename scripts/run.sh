@@ -5,20 +5,17 @@
 #
 # Usage: scripts/run.sh [SCENARIO]   (default: scenarios/ride_to_waypoint.txt)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/lib.sh"
 scenario=$(realpath "${1:-$root/scenarios/ride_to_waypoint.txt}")
-[ -f "$scenario" ] || { echo "error: no scenario file $scenario"; exit 2; }
+[ -f "$scenario" ] || die "no scenario file $scenario"
 
-cd "$root"
-scripts/setup.sh
+set_up_machine
 echo "Building WaypointDistance.asi..."
-cmake --preset windows >/dev/null
-cmake --build --preset windows >/dev/null
+build_preset windows
 
 build="$root/build/windows"
-name=$(basename "$scenario" .txt)
 echo "Playing $scenario"
 echo
-scripts/play_scenario.sh "$build" "$scenario" last_frame.svg
+bash "$root/tests/wine/play_scenario.sh" "$build" "$scenario" last_frame.svg
 echo
-echo "The last frame as a picture: $build/games/$name/last_frame.svg"
+echo "The last frame as a picture: $build/runs/$(basename "$scenario" .txt)/last_frame.svg"

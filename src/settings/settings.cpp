@@ -8,8 +8,6 @@
 
 Settings settings;
 
-const char settingsPath[] = ".\\DistanceSettings.ini";
-
 namespace {
 
 const char section[] = "Settings";

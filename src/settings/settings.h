@@ -12,7 +12,7 @@ struct Settings {
 extern Settings settings;
 
 // Relative on purpose: it names the file in the game's current directory at each call.
-extern const char settingsPath[];
+inline constexpr char settingsPath[] = ".\\DistanceSettings.ini";
 
 // Reads all three values; a missing or empty value gives its default. Never writes the file.
 void loadSettings();

@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# The steps the project's scripts share, written once: setting up the machine, building a
+# preset, running a program under Wine in a fresh folder, copying the work tree, reading a table
+# of "key: value" blocks, and failing with a message. Sourced; run as "lib.sh FUNCTION ARG...",
+# it runs one of them (CTest prepares Wine that way).
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# Stops the script with a message.
+die() {
+    echo "error: $*"
+    exit 1
+}
+
+# A check that goes on after a failure: fail says what failed, checks_done ends the script,
+# saying what passed when nothing failed.
+failed=0
+fail() {
+    echo "FAIL: $*"
+    failed=1
+}
+checks_done() {
+    [ $failed = 0 ] && echo "$*"
+    exit $failed
+}
+
+# Installs the Debian packages the build and the tests need, where they are missing. For Debian
+# 12, as root or with sudo.
+set_up_machine() {
+    local packages=(
+        cmake make git zip g++ libgtest-dev clang clang-format libclang-rt-14-dev
+        libfast-float-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
+    )
+    local missing=() package sudo=()
+    for package in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+    done
+    [ ${#missing[@]} = 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    [ "$(id -u)" = 0 ] || sudo=(sudo)
+    "${sudo[@]}" apt-get update -q &&
+        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "${missing[@]}"
+}
+
+# Configures a preset and builds it, or the given targets of it, quietly but for errors.
+build_preset() {
+    local preset=$1 targets=()
+    shift
+    [ $# = 0 ] || targets=(--target "$@")
+    (cd "$root" && cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" "${targets[@]}" >/dev/null)
+}
+
+# Wine for the tests: no display, no debug output, the prefix inside the build folder, made on
+# first use. Sets $wine.
+wine_prefix() {
+    local build
+    build=$(realpath "$1")
+    wine=/usr/lib/wine/wine64
+    [ -x "$wine" ] || wine=$(command -v wine64 || command -v wine)
+    export WINEPREFIX="$build/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    unset DISPLAY
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        echo "Preparing the Wine prefix in $WINEPREFIX (first use only)..."
+        "$wine" wineboot --init >/dev/null 2>&1
+        "$(dirname "$wine")/wineserver" --wait 2>/dev/null || true
+    fi
+    [ -f "$WINEPREFIX/system.reg" ] || die "Wine could not make its prefix in $WINEPREFIX"
+}
+
+# Runs a Windows program under Wine in a fresh folder, BUILD/runs/NAME, holding the program and
+# the files it needs (paths inside BUILD, or absolute):
+#   run_under_wine BUILD NAME "PROGRAM FILE..." [ARGUMENT...]
+run_under_wine() {
+    local build name files file
+    build=$(realpath "$1")
+    name=$2
+    files=$3
+    shift 3
+    wine_prefix "$build"
+    local folder="$build/runs/$name"
+    rm -rf "$folder"
+    mkdir -p "$folder"
+    for file in $files; do
+        case $file in
+        /*) cp "$file" "$folder/" ;;
+        *) cp "$build/$file" "$folder/" ;;
+        esac
+    done
+    (cd "$folder" && "$wine" "$(basename "${files%% *}")" "$@")
+}
+
+# Copies the work tree's files as they are, committed or not (but for those git ignores), from
+# SOURCE into DEST; files deleted in the work tree are deleted in DEST too.
+copy_work_tree() {
+    local source=$1 dest=$2
+    (cd "$source" && git ls-files -z --deleted) | (cd "$dest" && xargs -0 -r rm -f)
+    (cd "$source" && git ls-files -z --cached --others --exclude-standard |
+        xargs -0 -r sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh |
+        tar --null -T - -cf -) | tar -C "$dest" -xf -
+}
+
+# Prints a table of blocks, one a line, with the values of the given keys separated by \x1f.
+# A block is a run of "key: value" lines ended by an empty line; lines starting with # are notes.
+#   read_blocks FILE KEY...
+read_blocks() {
+    local file=$1
+    shift
+    awk -v keys="$*" 'BEGIN {n = split(keys, names, " ")}
+        function flush(   i, line) {
+            if (!started) return
+            line = ""
+            for (i = 1; i <= n; i++) line = line (i > 1 ? "\x1f" : "") values[names[i]]
+            print line
+            delete values
+            started = 0
+        }
+        /^#/ {next}
+        /^$/ {flush(); next}
+        {key = $0; sub(/:.*/, "", key); value = $0; sub(/^[^:]*: ?/, "", value); values[key] = value; started = 1}
+        END {flush()}' "$file"
+}
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+    set -euo pipefail
+    "$@"
+fi

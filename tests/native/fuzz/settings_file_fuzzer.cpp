@@ -1,0 +1,66 @@
+// Fuzzes a whole settings file: arbitrary bytes are loaded, a frame draws the label and moves
+// it, which saves, and the saved file reads back as what was in memory.
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "host/plugin_main.h"
+#include "script_hook_stand_in.h"
+#include "settings/settings.h"
+#include "temporary_folder.h"
+#include "windows_stand_in.h"
+
+namespace {
+
+standIn::TemporaryFolder *folder;
+
+void check(bool condition, const char *what) {
+    if (!condition) {
+        std::fprintf(stderr, "%s\n", what);
+        std::abort();
+    }
+}
+
+bool samePosition(float a, float b) { return std::isnan(a) ? std::isnan(b) : a == b; }
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+    folder = new standIn::TemporaryFolder;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    folder->write(settingsPath, std::string(reinterpret_cast<const char *>(data), size));
+    standIn::resetGame();
+    standIn::resetWindows();
+    standIn::game.setWaypoint({13.3f, 2});
+    standIn::game.character = {1, 2, 110};
+    settings = Settings{};
+
+    loadSettings();
+    standIn::setKeysDown({VK_LCONTROL});
+    updateFrame();
+    standIn::setKeysDown({VK_LCONTROL, VK_RIGHT, VK_F1});
+    standIn::tickCount = 1000;
+    updateFrame();
+
+    const DrawnText &label = standIn::game.lastText;
+    check(standIn::game.textCount == 2, "each frame with a waypoint draws the label");
+    check(label.scale == 0.30f || label.scale == 0.38f || label.scale == 0.45f,
+          "the text scale is one of the three sizes");
+    check(std::strcmp(label.text, "12.3 m") == 0, "label text");
+
+    Settings saved = settings;
+    char written[64];
+    std::snprintf(written, sizeof written, "%.6f", static_cast<double>(saved.posX));
+    loadSettings();
+    check(samePosition(settings.posX, static_cast<float>(std::strtod(written, nullptr))), "posX reads back");
+    check(settings.fontSizeIndex == saved.fontSizeIndex, "fontSizeIndex reads back");
+    check(saved.fontSizeIndex >= -2 && saved.fontSizeIndex <= 2, "the size step keeps the index small");
+    return 0;
+}

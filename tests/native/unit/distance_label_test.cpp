@@ -1,0 +1,156 @@
+// The label's natives: the eleven calls of a label frame in order, the one call of a frame
+// without a waypoint, and what reaches each native; the distance over the ground; the scale
+// per size index.
+
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "native_calls.h"
+#include "overlay/distance_label.h"
+#include "settings/settings.h"
+
+namespace {
+
+using namespace nativeHashes;
+using standIn::floatSlot;
+using standIn::game;
+
+class DistanceLabel : public testing::Test {
+  protected:
+    void SetUp() override {
+        standIn::resetGame();
+        settings = Settings{};
+    }
+};
+
+TEST_F(DistanceLabel, WithoutWaypointMakesOneCall) {
+    drawDistanceLabel();
+    standIn::expectFrameCalls({{waypointActive, {}}});
+    EXPECT_EQ(game.textCount, 0u);
+}
+
+TEST_F(DistanceLabel, DrawsTheLabelWithElevenCallsInOrder) {
+    game.setWaypoint({100.5f, -200.25f});
+    game.character = {1.0f, 2.0f, 3.0f};
+    game.characterHandle = 0xFFFFFFF0u;
+    game.setAnswer(createVarString, 0x0000123456789ABCu);
+    settings.posX = 0.25f;
+    settings.posY = 0.75f;
+    settings.fontSizeIndex = 1;
+
+    drawDistanceLabel();
+
+    ASSERT_EQ(game.frameCallCount, 11u);
+    std::uint64_t literalArg = game.frameCalls[9].args[1];
+    std::uint64_t labelArg = game.frameCalls[9].args[2];
+    EXPECT_STREQ(reinterpret_cast<const char *>(literalArg), "LITERAL_STRING");
+    standIn::expectFrameCalls({
+        {waypointActive, {}},
+        {waypointCoords, {}},
+        {playerPed, {}},
+        {entityCoords, {0xFFFFFFF0u, 1, 0}},
+        {distanceBetweenCoords,
+         {floatSlot(1.0f), floatSlot(2.0f), floatSlot(3.0f), floatSlot(100.5f), floatSlot(-200.25f), floatSlot(0.0f),
+          0}},
+        {setTextScale, {floatSlot(0.38f), floatSlot(0.38f)}},
+        {setTextColor, {255, 255, 255, 230}},
+        {setTextCentre, {0}},
+        {setTextDropShadow, {1, 0, 0, 0, 255}},
+        {createVarString, {10, literalArg, labelArg}},
+        {displayText, {0x0000123456789ABCu, floatSlot(0.25f), floatSlot(0.75f)}},
+    });
+}
+
+// The game leaves junk in the high half of the flag's slot; only the low half says "no waypoint".
+TEST_F(DistanceLabel, ReadsOnlyTheLowHalfOfTheWaypointFlag) {
+    game.setAnswer(waypointActive, 0xFFFFFFFF00000000u, 0, 0);
+    drawDistanceLabel();
+    EXPECT_EQ(game.lastCall(waypointCoords), nullptr);
+    EXPECT_EQ(game.textCount, 0u);
+}
+
+TEST_F(DistanceLabel, PassesTextAndPositionsOnUnchanged) {
+    game.setWaypoint({2.25f, 0});
+    game.character = {0, 0, 110.0f};
+    game.characterHandle = 7;
+    game.setAnswer(createVarString, 0);
+    settings.posX = -0.5f;
+    settings.posY = std::numeric_limits<float>::infinity();
+
+    drawDistanceLabel();
+
+    EXPECT_STREQ(game.madeText, "2.2 m");
+    EXPECT_EQ(game.textCount, 1u);
+    const NativeCallRecord *varString = game.lastCall(createVarString);
+    ASSERT_NE(varString, nullptr);
+    standIn::expectLastCalls({{waypointActive, {}},
+                              {waypointCoords, {}},
+                              {playerPed, {}},
+                              {entityCoords, {7, 1, 0}},
+                              {distanceBetweenCoords, {0, 0, floatSlot(110.0f), floatSlot(2.25f), 0, 0, 0}},
+                              {setTextScale, {floatSlot(0.30f), floatSlot(0.30f)}},
+                              {setTextColor, {255, 255, 255, 230}},
+                              {setTextCentre, {0}},
+                              {setTextDropShadow, {1, 0, 0, 0, 255}},
+                              {createVarString, {10, varString->args[1], varString->args[2]}},
+                              {displayText, {0, floatSlot(-0.5f), floatSlot(std::numeric_limits<float>::infinity())}}});
+}
+
+// The game's waypoint lies at height 0, under the character's feet only at sea level: the
+// distance is measured over the ground, so a character standing on the waypoint's x and y, high
+// on a hill, reads 0.0 m, and one 30 m and 40 m away on the map reads 50.0 m.
+TEST_F(DistanceLabel, MeasuresOverTheGroundWhateverTheCharactersHeight) {
+    struct Case {
+        Position character;
+        const char *label;
+    };
+    for (Case c : {Case{{120.0f, -90.0f, 150.0f}, "0.0 m"}, Case{{150.0f, -50.0f, 412.5f}, "50.0 m"}}) {
+        game.setWaypoint({120.0f, -90.0f});
+        game.character = c.character;
+        drawDistanceLabel();
+        ASSERT_EQ(standIn::lastArgs(distanceBetweenCoords).size(), 7u);
+        EXPECT_EQ(standIn::lastArgs(distanceBetweenCoords)[6], 0u);
+        EXPECT_STREQ(game.lastText.text, c.label) << "character at height " << c.character.z;
+    }
+}
+
+// The longest texts a float gives, from the largest finite answers the game could give (the
+// plugin trusts the distance native), fit the label's buffer whole: a sign, 39 digits, the
+// decimal and the unit.
+TEST_F(DistanceLabel, TheLargestDistancesAreDrawnWithAllTheirDigits) {
+    const float largest = std::numeric_limits<float>::max();
+    game.setWaypoint({0, 0});
+    for (float distance : {largest, -largest}) {
+        game.setAnswer(distanceBetweenCoords, SimulatedGame::junk | floatSlot(distance));
+        drawDistanceLabel();
+        EXPECT_STREQ(game.lastText.text, distance > 0 ? "340282346638528859811704183484516925440.0 m"
+                                                      : "-340282346638528859811704183484516925440.0 m");
+    }
+}
+
+struct ScaleCase {
+    std::int32_t index;
+    float scale;
+};
+
+std::ostream &operator<<(std::ostream &out, const ScaleCase &c) { return out << "index " << c.index; }
+
+class ScalePerIndex : public DistanceLabel, public testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(ScalePerIndex, DrawsAtTheTableEntryOrTheNearestOne) {
+    game.setWaypoint({1.0f, 0});
+    settings.fontSizeIndex = GetParam().index;
+
+    drawDistanceLabel();
+
+    EXPECT_EQ(standIn::lastArgs(setTextScale),
+              (std::vector<std::uint64_t>{floatSlot(GetParam().scale), floatSlot(GetParam().scale)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Indices, ScalePerIndex,
+                         testing::Values(ScaleCase{0, 0.30f}, ScaleCase{1, 0.38f}, ScaleCase{2, 0.45f},
+                                         ScaleCase{-1, 0.30f}, ScaleCase{-2147483647 - 1, 0.30f}, ScaleCase{3, 0.45f},
+                                         ScaleCase{2147483647, 0.45f}));
+
+} // namespace

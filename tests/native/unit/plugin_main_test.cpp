@@ -1,0 +1,102 @@
+// DllMain's reasons and the frame loop of scriptMain.
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "host/plugin_main.h"
+#include "script_hook_stand_in.h"
+#include "settings/settings.h"
+#include "temporary_folder.h"
+#include "windows_stand_in.h"
+
+namespace {
+
+using standIn::game;
+
+HINSTANCE moduleHandle() { return reinterpret_cast<HINSTANCE>(0x7FF612340000); }
+
+struct DllMainCase {
+    DWORD reason;
+    LPVOID reserved;
+    int registers;
+    int unregisters;
+};
+
+std::ostream &operator<<(std::ostream &out, const DllMainCase &c) {
+    return out << "reason " << c.reason << (c.reserved ? " reserved" : "");
+}
+
+class DllMainReasons : public testing::TestWithParam<DllMainCase> {};
+
+TEST_P(DllMainReasons, RegistersAtAttachAndUnregistersAtEveryDetach) {
+    const DllMainCase &c = GetParam();
+    standIn::resetGame();
+
+    EXPECT_EQ(DllMain(moduleHandle(), c.reason, c.reserved), TRUE);
+
+    EXPECT_EQ(game.registerCount, c.registers);
+    EXPECT_EQ(game.unregisterCount, c.unregisters);
+    if (c.registers) {
+        EXPECT_EQ(game.registeredModule, moduleHandle());
+        EXPECT_EQ(game.scriptEntry, &scriptMain);
+    }
+    if (c.unregisters) {
+        EXPECT_EQ(game.unregisteredModule, moduleHandle());
+    }
+    EXPECT_EQ(game.callCount, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reasons, DllMainReasons,
+                         testing::Values(DllMainCase{DLL_PROCESS_ATTACH, nullptr, 1, 0},
+                                         DllMainCase{DLL_PROCESS_DETACH, nullptr, 0, 1},
+                                         DllMainCase{DLL_PROCESS_DETACH, reinterpret_cast<LPVOID>(1), 0, 1},
+                                         DllMainCase{DLL_THREAD_ATTACH, nullptr, 0, 0},
+                                         DllMainCase{DLL_THREAD_DETACH, nullptr, 0, 0}, DllMainCase{7, nullptr, 0, 0}));
+
+// What each frame left when its wait came: the labels drawn so far, the last one's place, and
+// the Windows calls made so far.
+struct FrameEnd {
+    std::uint32_t labels;
+    float x;
+    float y;
+    std::size_t windowsCalls;
+    unsigned long waitMs;
+};
+
+std::vector<FrameEnd> frameEnds;
+
+void noteFrameEnd() {
+    frameEnds.push_back(
+        FrameEnd{game.textCount, game.lastText.x, game.lastText.y, standIn::windowsCalls.size(), game.lastWaitMs});
+}
+
+TEST(ScriptMain, LoadsSettingsOnceThenRunsOneFrameBeforeEachZeroWait) {
+    standIn::resetGame();
+    standIn::resetWindows();
+    standIn::TemporaryFolder folder;
+    folder.write(settingsPath, "[Settings]\nposX=0.5\nposY=0.25\nfontSizeIndex=2\n");
+    game.setWaypoint({1.0f, 0});
+    frameEnds.clear();
+    standIn::atEachWait = noteFrameEnd;
+    standIn::stopAfterWaits = 3;
+
+    EXPECT_THROW(scriptMain(), standIn::ScriptStopped);
+
+    ASSERT_EQ(standIn::windowsCalls.size(), 3u + 3 * 3);
+    EXPECT_EQ(standIn::countCalls("GetPrivateProfile"), 3u);
+    EXPECT_EQ(standIn::windowsCalls[2].substr(0, 21), "GetPrivateProfileIntA");
+    EXPECT_EQ(standIn::windowsCalls[3], "GetAsyncKeyState A2");
+    EXPECT_EQ(game.waitCount, 3u);
+    ASSERT_EQ(frameEnds.size(), 3u);
+    for (std::size_t frame = 0; frame < 3; ++frame) {
+        const FrameEnd &end = frameEnds[frame];
+        EXPECT_EQ(end.labels, frame + 1) << "frame " << frame;
+        EXPECT_EQ(end.x, 0.5f) << "frame " << frame;
+        EXPECT_EQ(end.y, 0.25f) << "frame " << frame;
+        EXPECT_EQ(end.windowsCalls, 3 + 3 * (frame + 1)) << "frame " << frame;
+        EXPECT_EQ(end.waitMs, 0u) << "frame " << frame;
+    }
+}
+
+} // namespace

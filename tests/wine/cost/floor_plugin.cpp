@@ -1,0 +1,28 @@
+// The floor for the plugin's load cost: built by the same recipe and importing the same
+// functions, it registers and unregisters a script that only makes the plugin's kinds of calls.
+
+#include <cstring>
+
+#include "host/platform.h"
+#include "host/script_hook.h"
+#include "settings/settings.h"
+
+void floorScript() {
+    char text[64];
+    GetPrivateProfileStringA("Settings", "posX", "", text, sizeof text, settingsPath);
+    UINT index = GetPrivateProfileIntA("Settings", "fontSizeIndex", 0, settingsPath);
+    // The copies the plugin's number text makes, with lengths the compiler cannot bound.
+    char copy[64];
+    volatile std::size_t length = std::strlen(text);
+    std::memcpy(copy, text, length + 1);
+    std::memmove(text, text + length / 2, length - length / 2 + 1);
+    std::memset(copy, 0, index % sizeof copy);
+    for (;;) {
+        if (GetAsyncKeyState(VK_F1) < 0)
+            WritePrivateProfileStringA(copy, "posX", text, settingsPath);
+        nativeInit(GetTickCount());
+        nativePush64(index);
+        nativeCall();
+        scriptWait(0);
+    }
+}

@@ -1,0 +1,64 @@
+// The floor for the plugin's frame cost: built by the same recipe, its script makes in every
+// frame the calls a frame of the plugin makes, with ready-made arguments and no work of its own:
+// the key queries and the tick count, the three profile writes of a save while an arrow steps,
+// and the natives of the label while a waypoint is set.
+
+#include <cstdint>
+
+#include "host/natives.h"
+#include "host/platform.h"
+#include "native_hashes.h"
+#include "settings/settings.h"
+
+namespace {
+
+using namespace nativeHashes;
+
+const char literal[] = "LITERAL_STRING";
+char labelText[64] = "87.5 m";
+
+// A save changes one value, as a step does: Wine rewrites the file only when a value changes.
+const char *const positions[2] = {"0.025000", "0.035000"};
+unsigned saves;
+
+void keysAndSave() {
+    bool control = GetAsyncKeyState(VK_LCONTROL) < 0;
+    GetAsyncKeyState(VK_LSHIFT);
+    GetTickCount();
+    if (!control)
+        return;
+    bool arrow = false;
+    for (int key : {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN})
+        arrow = GetAsyncKeyState(key) < 0 || arrow;
+    if (arrow) {
+        WritePrivateProfileStringA("Settings", "posX", positions[++saves & 1], settingsPath);
+        WritePrivateProfileStringA("Settings", "posY", "0.025000", settingsPath);
+        WritePrivateProfileStringA("Settings", "fontSizeIndex", "0", settingsPath);
+    }
+    GetAsyncKeyState(VK_F1);
+}
+
+void label() {
+    if (intResult(callNative(waypointActive, {})) == 0)
+        return;
+    callNative(waypointCoords, {});
+    callNative(playerPed, {});
+    callNative(entityCoords, {42, 1, 0});
+    callNative(distanceBetweenCoords, {0x42A00000, 0x43430000, 0x42DC0000, 0x42C80000, 0x43480000, 0, 0});
+    callNative(setTextScale, {0x3E99999A, 0x3E99999A});
+    callNative(setTextColor, {255, 255, 255, 230});
+    callNative(setTextCentre, {0});
+    callNative(setTextDropShadow, {1, 0, 0, 0, 255});
+    std::uint64_t text = pointerResult(callNative(createVarString, {10, pointerArg(literal), pointerArg(labelText)}));
+    callNative(displayText, {text, 0x3C75C28F, 0x3CCCCCCD});
+}
+
+} // namespace
+
+void floorScript() {
+    for (;;) {
+        keysAndSave();
+        label();
+        scriptWait(0);
+    }
+}

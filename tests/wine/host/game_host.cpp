@@ -1,0 +1,43 @@
+// A Windows console program that stands in for the game: it reads a scenario, checks every line
+// of it, then plays it with WaypointDistance.asi and the stand-in ScriptHookRDR2.dll from its own
+// folder, prints the settings file at the end and, if asked, a picture of the last label.
+//
+// Usage: game_host SCENARIO [SVG]
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "picture.h"
+#include "play.h"
+#include "scenario.h"
+#include "settings/settings.h"
+
+int main(int argc, char **argv) {
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    if (argc < 2 || argc > 3) {
+        std::printf("usage: game_host SCENARIO [SVG]\n");
+        return 2;
+    }
+    std::vector<Step> steps;
+    if (!readScenario(argv[1], steps))
+        return 2;
+
+    Play play;
+    bool passed = play.run(steps, argv[1]);
+    std::string settings = play.readSettingsFile();
+    settings.erase(std::remove(settings.begin(), settings.end(), '\r'), settings.end());
+    if (settings.empty())
+        std::printf("no settings file was written\n");
+    else
+        std::printf("%s:\n%s", settingsPath + 2, settings.c_str());
+    if (argc == 3) {
+        if (!writePicture(argv[2], play.lastLabel())) {
+            std::printf("error: cannot write %s\n", argv[2]);
+            return 1;
+        }
+        std::printf("picture of the last frame: %s\n", argv[2]);
+    }
+    return passed ? 0 : 1;
+}

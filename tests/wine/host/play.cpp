@@ -1,0 +1,155 @@
+// The steps that change the game, the keys, the clock and the plugin, and the report of each
+// frame.
+
+#include "play.h"
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "settings/settings.h"
+
+bool Play::run(const std::vector<Step> &steps, const char *scenario) {
+    scenario_ = scenario;
+    noteSettingsFile();
+    for (const Step &step : steps) {
+        line_ = step.line;
+        if (!step.form->run(*this, step.words))
+            return false;
+    }
+    std::printf("scenario done: %zu steps, %d expectations met\n", steps.size(), expectations_);
+    return true;
+}
+
+bool Play::fail(const std::string &message) {
+    std::printf("FAILED %s:%d: %s\n", scenario_, line_, message.c_str());
+    return false;
+}
+
+SimulatedGame *Play::game() {
+    if (!hook_.game && !pluginHost::openStandInHook(hook_))
+        fail("ScriptHookRDR2.dll is not in the game folder");
+    return hook_.game;
+}
+
+bool Play::load() {
+    if (plugin_)
+        return fail("the plugin is loaded already");
+    if (!game())
+        return false;
+    registersAtLoad_ = hook_.game->registerCount;
+    callsAtLoad_ = hook_.game->callCount;
+    switch (pluginHost::loadPlugin(pluginHost::pluginFile, plugin_)) {
+    case pluginHost::Load::refused:
+        return fail("LoadLibrary refused the plugin, error " + std::to_string(GetLastError()));
+    case pluginHost::Load::withoutKeyboardOrClock:
+        return fail("the plugin does not import GetAsyncKeyState and GetTickCount");
+    case pluginHost::Load::done:
+        break;
+    }
+    std::printf("loaded %s\n", pluginHost::pluginFile);
+    return true;
+}
+
+bool Play::loadRefused() {
+    passExpectation();
+    if (GetModuleHandleA(pluginHost::hookFile))
+        return fail("ScriptHookRDR2.dll is loaded already, so the loader would take the plugin");
+    const char away[] = "ScriptHookRDR2.dll.away";
+    bool moved = MoveFileA(pluginHost::hookFile, away) != 0;
+    HMODULE plugin = LoadLibraryA(pluginHost::pluginFile);
+    DWORD error = GetLastError();
+    if (moved)
+        MoveFileA(away, pluginHost::hookFile);
+    if (plugin) {
+        FreeLibrary(plugin);
+        return fail("the loader took the plugin without ScriptHookRDR2.dll");
+    }
+    std::printf("the loader refused %s (error %lu)\n", pluginHost::pluginFile, error);
+    return true;
+}
+
+bool Play::unload() {
+    if (!plugin_)
+        return fail("the plugin is not loaded");
+    FreeLibrary(plugin_);
+    plugin_ = nullptr;
+    labelShown_ = false;
+    std::printf("unloaded %s\n", pluginHost::pluginFile);
+    return true;
+}
+
+bool Play::runFrames(int count) {
+    if (!game())
+        return false;
+    for (int i = 0; i < count; ++i) {
+        pluginHost::clockMs += 16;
+        if (!hook_.runScriptFrame())
+            return fail("no script is registered to run");
+        reportFrame();
+    }
+    return true;
+}
+
+bool Play::walk(Position to, int frames) {
+    if (!game())
+        return false;
+    Position from = hook_.game->character;
+    for (int frame = 1; frame <= frames; ++frame) {
+        auto along = [&](float start, float end) { return start + (end - start) * static_cast<float>(frame) / frames; };
+        hook_.game->character = {along(from.x, to.x), along(from.y, to.y), along(from.z, to.z)};
+        if (!runFrames(1))
+            return false;
+    }
+    return true;
+}
+
+void Play::hold(const std::vector<int> &keys) {
+    for (bool &down : pluginHost::keysDown)
+        down = false;
+    for (int key : keys)
+        pluginHost::keysDown[key] = true;
+}
+
+void Play::reportFrame() {
+    const DrawnText *label = hook_.game->labelOfLastFrame();
+    std::string shown = "no label";
+    if (label) {
+        shown = std::string("label \"") + label->text + "\" at (" + fixed(label->x, 3) + ", " + fixed(label->y, 3) +
+                "), scale " + fixed(label->scale, 2);
+        lastLabel_ = *label;
+        labelShown_ = true;
+    }
+    int frame = static_cast<int>(hook_.game->waitCount);
+    if (shown != lastShown_)
+        std::printf("frame %d: %s\n", frame, shown.c_str());
+    lastShown_ = shown;
+
+    std::string settings = readSettingsFile();
+    if (settings != lastSettings_) {
+        std::string oneLine;
+        std::istringstream lines(settings);
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (line.find('=') != std::string::npos)
+                oneLine += " " + line;
+        }
+        std::printf("frame %d: saved%s\n", frame, oneLine.c_str());
+        lastSettings_ = settings;
+    }
+}
+
+std::string Play::readSettingsFile() const {
+    std::ifstream file(settingsPath, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string fixed(float value, int decimals) {
+    char text[64];
+    std::to_chars_result result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    return std::string(text, result.ptr);
+}

@@ -39,5 +39,7 @@ int main(int argc, char **argv) {
         }
         std::printf("picture of the last frame: %s\n", argv[2]);
     }
+    if (passed)
+        play.describeLastFrame();
     return passed ? 0 : 1;
 }

@@ -148,6 +148,19 @@ std::string Play::readSettingsFile() const {
     return text.str();
 }
 
+void Play::describeLastFrame() const {
+    const DrawnText *label = hook_.game ? hook_.game->labelOfLastFrame() : nullptr;
+    if (!label)
+        return;
+    const Position &character = hook_.game->character;
+    const MapPoint &waypoint = hook_.game->waypoint;
+    std::printf("In the last frame the label read \"%s\" at (%s, %s), scale %s, with the character at (%s, %s), "
+                "%s m up, and the waypoint at (%s, %s) at height 0.\n",
+                label->text, fixed(label->x, 3).c_str(), fixed(label->y, 3).c_str(), fixed(label->scale, 2).c_str(),
+                fixed(character.x, 1).c_str(), fixed(character.y, 1).c_str(), fixed(character.z, 1).c_str(),
+                fixed(waypoint.x, 1).c_str(), fixed(waypoint.y, 1).c_str());
+}
+
 std::string fixed(float value, int decimals) {
     char text[64];
     std::to_chars_result result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);

@@ -41,6 +41,8 @@ class Play {
     const DrawnText *lastLabel() const { return labelShown_ ? &lastLabel_ : nullptr; }
 
     std::string readSettingsFile() const;
+    // One sentence on the last frame: the label, where the character stood and the waypoint lay.
+    void describeLastFrame() const;
 
   private:
     void reportFrame();

@@ -90,18 +90,9 @@ void SimulatedGame::record(const NativeCallRecord &call) {
         frameEnded_ = false;
         frameCallCount = 0;
     }
-    if (frameCallCount < maxRecorded)
-        frameCalls[frameCallCount] = call;
+    recentCalls_[frameCallCount % maxRecorded] = call;
     ++frameCallCount;
     ++callCount;
-    for (std::uint32_t i = 0; i < nativesCalled; ++i) {
-        if (lastCalls[i].hash == call.hash) {
-            lastCalls[i] = call;
-            return;
-        }
-    }
-    if (nativesCalled < maxRecorded)
-        lastCalls[nativesCalled++] = call;
 }
 
 void SimulatedGame::answer(const NativeCallRecord &call) {

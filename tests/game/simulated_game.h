@@ -57,13 +57,10 @@ struct SimulatedGame {
     std::uint32_t waitCount = 0;
     unsigned long lastWaitMs = 12345;
 
-    // What the script did: how many natives it called, the calls of the current frame (the
-    // first maxRecorded), the last call of each native, and the last text drawn.
+    // What the script did: how many natives it called in all and in the current frame (since
+    // the last wait), the last maxRecorded of those calls, and the last text drawn.
     std::uint32_t callCount = 0;
     std::uint32_t frameCallCount = 0;
-    NativeCallRecord frameCalls[maxRecorded]{};
-    NativeCallRecord lastCalls[maxRecorded]{};
-    std::uint32_t nativesCalled = 0;
     std::uint32_t textCount = 0;
     DrawnText lastText{};
     char madeText[64]{}; // the text createVarString was last given: the game's own string
@@ -77,11 +74,20 @@ struct SimulatedGame {
     // From now on the native answers with these slots, whatever the world holds.
     void setAnswer(std::uint64_t hash, std::uint64_t slot0, std::uint64_t slot1 = junk, std::uint64_t slot2 = junk);
 
-    // The last call of a native, or null when the script has not called it.
+    // The current frame's call at index, counted from 0, or null when it was not kept.
+    const NativeCallRecord *frameCall(std::uint32_t index) const {
+        bool kept = index < frameCallCount && frameCallCount - index <= maxRecorded;
+        return kept ? &recentCalls_[index % maxRecorded] : nullptr;
+    }
+
+    // The last call of a native in the current frame, or null when the frame has not called it.
     const NativeCallRecord *lastCall(std::uint64_t hash) const {
-        for (std::uint32_t i = 0; i < nativesCalled; ++i) {
-            if (lastCalls[i].hash == hash)
-                return &lastCalls[i];
+        for (std::uint32_t i = frameCallCount; i-- > 0;) {
+            const NativeCallRecord *call = frameCall(i);
+            if (!call)
+                return nullptr;
+            if (call->hash == hash)
+                return call;
         }
         return nullptr;
     }
@@ -105,6 +111,7 @@ struct SimulatedGame {
         std::uint64_t slots[3];
     };
 
+    NativeCallRecord recentCalls_[maxRecorded]{};
     Answer answers_[maxRecorded]{};
     std::uint32_t answerCount_ = 0;
     NativeCallRecord current_{};

@@ -28,7 +28,7 @@ inline std::vector<std::uint64_t> argsOf(const NativeCallRecord &call) {
     return std::vector<std::uint64_t>(call.args, call.args + (call.argCount < 8 ? call.argCount : 8));
 }
 
-// The argument slots of the last call of each native named.
+// The argument slots of the last call of each native named, in the current frame.
 inline void expectLastCalls(const std::vector<ExpectedCall> &expected) {
     for (const ExpectedCall &call : expected) {
         const NativeCallRecord *actual = game.lastCall(call.hash);
@@ -43,14 +43,16 @@ inline void expectLastCalls(const std::vector<ExpectedCall> &expected) {
 // Every native call of the current frame, in order, with its argument slots.
 inline void expectFrameCalls(const std::vector<ExpectedCall> &expected) {
     ASSERT_EQ(game.frameCallCount, expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        const NativeCallRecord &actual = game.frameCalls[i];
-        EXPECT_EQ(actual.hash, expected[i].hash) << "call " << i;
-        EXPECT_EQ(argsOf(actual), expected[i].args) << "call " << i;
+    for (std::uint32_t i = 0; i < expected.size(); ++i) {
+        const NativeCallRecord *actual = game.frameCall(i);
+        ASSERT_NE(actual, nullptr) << "call " << i;
+        EXPECT_EQ(actual->hash, expected[i].hash) << "call " << i;
+        EXPECT_EQ(argsOf(*actual), expected[i].args) << "call " << i;
     }
 }
 
-// The argument slots of the last call of a native; empty when it was not called.
+// The argument slots of the last call of a native in the current frame; empty when it was not
+// called.
 inline std::vector<std::uint64_t> lastArgs(std::uint64_t hash) {
     const NativeCallRecord *call = game.lastCall(hash);
     return call ? argsOf(*call) : std::vector<std::uint64_t>{};

@@ -41,9 +41,10 @@ TEST_F(DistanceLabel, DrawsTheLabelWithElevenCallsInOrder) {
 
     drawDistanceLabel();
 
-    ASSERT_EQ(game.frameCallCount, 11u);
-    std::uint64_t literalArg = game.frameCalls[9].args[1];
-    std::uint64_t labelArg = game.frameCalls[9].args[2];
+    const NativeCallRecord *varString = game.lastCall(createVarString);
+    ASSERT_NE(varString, nullptr);
+    std::uint64_t literalArg = varString->args[1];
+    std::uint64_t labelArg = varString->args[2];
     EXPECT_STREQ(reinterpret_cast<const char *>(literalArg), "LITERAL_STRING");
     standIn::expectFrameCalls({
         {waypointActive, {}},

@@ -64,7 +64,7 @@ void SimulatedGame::unregisterScript(void *module) {
 void SimulatedGame::wait(unsigned long ms) {
     ++waitCount;
     lastWaitMs = ms;
-    frameEnded_ = true;
+    frameCallCount = 0;
 }
 
 void SimulatedGame::beginCall(std::uint64_t hash) { current_ = NativeCallRecord{hash, {}, 0}; }
@@ -86,10 +86,6 @@ std::uint64_t *SimulatedGame::runCall() {
 }
 
 void SimulatedGame::record(const NativeCallRecord &call) {
-    if (frameEnded_) {
-        frameEnded_ = false;
-        frameCallCount = 0;
-    }
     recentCalls_[frameCallCount % maxRecorded] = call;
     ++frameCallCount;
     ++callCount;
@@ -97,7 +93,7 @@ void SimulatedGame::record(const NativeCallRecord &call) {
 
 void SimulatedGame::answer(const NativeCallRecord &call) {
     const std::uint64_t *a = call.args;
-    result_[0] = result_[1] = result_[2] = junk;
+    result_[0] = result_[1] = result_[2] = unusedSlot;
     auto answerPosition = [this](float x, float y, float z) {
         result_[0] = floatSlot(x);
         result_[1] = floatSlot(y);

@@ -38,8 +38,10 @@ struct DrawnText {
 };
 
 struct SimulatedGame {
-    // The game leaves whatever it likes in the high half of a 32-bit result's slot.
+    // The game leaves whatever it likes in the high half of a 32-bit result's slot, and in the
+    // slots a result does not fill.
     static const std::uint64_t junk = 0xBAADF00D00000000u;
+    static const std::uint64_t unusedSlot = 0xBAADF00DDEADBEEFu;
     static const std::uint32_t maxRecorded = 16;
 
     // The world. The map waypoint has no height: the game always gives it z = 0.
@@ -58,7 +60,8 @@ struct SimulatedGame {
     unsigned long lastWaitMs = 12345;
 
     // What the script did: how many natives it called in all and in the current frame (since
-    // the last wait), the last maxRecorded of those calls, and the last text drawn.
+    // the last wait, or since the game was made), the last maxRecorded calls of the frame, and
+    // the last text drawn.
     std::uint32_t callCount = 0;
     std::uint32_t frameCallCount = 0;
     std::uint32_t textCount = 0;
@@ -72,7 +75,8 @@ struct SimulatedGame {
     void clearWaypoint() { waypointSet = false; }
 
     // From now on the native answers with these slots, whatever the world holds.
-    void setAnswer(std::uint64_t hash, std::uint64_t slot0, std::uint64_t slot1 = junk, std::uint64_t slot2 = junk);
+    void setAnswer(std::uint64_t hash, std::uint64_t slot0, std::uint64_t slot1 = unusedSlot,
+                   std::uint64_t slot2 = unusedSlot);
 
     // The current frame's call at index, counted from 0, or null when it was not kept.
     const NativeCallRecord *frameCall(std::uint32_t index) const {
@@ -115,7 +119,6 @@ struct SimulatedGame {
     Answer answers_[maxRecorded]{};
     std::uint32_t answerCount_ = 0;
     NativeCallRecord current_{};
-    bool frameEnded_ = false;
     std::uint64_t result_[3]{};
     DrawnText style_{};
 

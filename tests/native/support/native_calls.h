@@ -24,7 +24,11 @@ struct ExpectedCall {
     std::vector<std::uint64_t> args;
 };
 
+// The call's argument slots; the game keeps 8, the most a native of the plugin's takes.
 inline std::vector<std::uint64_t> argsOf(const NativeCallRecord &call) {
+    if (call.argCount > 8)
+        ADD_FAILURE() << "native 0x" << std::hex << call.hash << " was given " << std::dec << call.argCount
+                      << " arguments";
     return std::vector<std::uint64_t>(call.args, call.args + (call.argCount < 8 ? call.argCount : 8));
 }
 

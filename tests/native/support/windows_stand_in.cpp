@@ -109,6 +109,8 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
     std::string value;
     if (!findValue(section, key, path, value))
         value = defaultValue;
+    if (size == 0)
+        return 0;
     std::size_t length = std::min<std::size_t>(value.size(), size - 1);
     std::memcpy(buffer, value.data(), length);
     buffer[length] = '\0';

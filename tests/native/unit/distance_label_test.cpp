@@ -67,7 +67,7 @@ TEST_F(DistanceLabel, DrawsTheLabelWithElevenCallsInOrder) {
 TEST_F(DistanceLabel, ReadsOnlyTheLowHalfOfTheWaypointFlag) {
     game.setAnswer(waypointActive, 0xFFFFFFFF00000000u, 0, 0);
     drawDistanceLabel();
-    EXPECT_EQ(game.lastCall(waypointCoords), nullptr);
+    standIn::expectFrameCalls({{waypointActive, {}}});
     EXPECT_EQ(game.textCount, 0u);
 }
 

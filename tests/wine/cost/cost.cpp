@@ -36,7 +36,8 @@ struct Medians {
 };
 
 // Measures the plugin and the floor in turn, keeping the rounds after warmUp pairs; a negative
-// measure means the DLL did not load, and the run stops there, saying which.
+// measure means the DLL did not load (or, for a frame, lacks its keyboard and clock imports),
+// and the run stops there, saying which.
 bool alternate(const char *floor, int rounds, int warmUp, const std::function<double(const char *)> &measure,
                Medians &medians) {
     std::vector<double> pluginTimes;
@@ -103,10 +104,8 @@ const FrameCase frameCases[] = {{"no waypoint", false, false, 1000, 1.03},
 const int warmUpFrames = 24;
 
 void runFrames(int count) {
-    for (int frame = 0; frame < count; ++frame) {
-        pluginHost::clockMs += 16;
-        hook.runScriptFrame();
-    }
+    for (int frame = 0; frame < count; ++frame)
+        pluginHost::runFrame(hook);
 }
 
 // Nanoseconds per frame of one round.
@@ -156,6 +155,10 @@ int main(int argc, char **argv) {
         return 2;
     }
     int rounds = argc > 2 ? std::atoi(argv[2]) : load ? 2000 : 300;
+    if (rounds < 1) {
+        std::printf("error: ROUNDS must be a whole number of at least 1\n");
+        return 2;
+    }
     QueryPerformanceFrequency(&frequency);
     if (!pluginHost::openStandInHook(hook)) {
         std::printf("error: the stand-in ScriptHookRDR2.dll does not load\n");

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ int main(int argc, char **argv) {
     if (settings.empty())
         std::printf("no settings file was written\n");
     else
-        std::printf("%s:\n%s", settingsPath + 2, settings.c_str());
+        std::printf("%s:\n%s", std::strrchr(settingsPath, '\\') + 1, settings.c_str());
     if (argc == 3) {
         if (!writePicture(argv[2], play.lastLabel())) {
             std::printf("error: cannot write %s\n", argv[2]);

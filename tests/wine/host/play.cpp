@@ -3,7 +3,6 @@
 
 #include "play.h"
 
-#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -57,15 +56,18 @@ bool Play::loadRefused() {
     if (GetModuleHandleA(pluginHost::hookFile))
         return fail("ScriptHookRDR2.dll is loaded already, so the loader would take the plugin");
     const char away[] = "ScriptHookRDR2.dll.away";
-    bool moved = MoveFileA(pluginHost::hookFile, away) != 0;
+    bool present = GetFileAttributesA(pluginHost::hookFile) != INVALID_FILE_ATTRIBUTES;
+    if (present && !MoveFileA(pluginHost::hookFile, away))
+        return fail("ScriptHookRDR2.dll cannot be taken out of the game folder");
     HMODULE plugin = LoadLibraryA(pluginHost::pluginFile);
     DWORD error = GetLastError();
-    if (moved)
-        MoveFileA(away, pluginHost::hookFile);
-    if (plugin) {
+    if (plugin)
         FreeLibrary(plugin);
+    bool restored = !present || MoveFileA(away, pluginHost::hookFile);
+    if (plugin)
         return fail("the loader took the plugin without ScriptHookRDR2.dll");
-    }
+    if (!restored)
+        return fail("ScriptHookRDR2.dll cannot be put back into the game folder");
     std::printf("the loader refused %s (error %lu)\n", pluginHost::pluginFile, error);
     return true;
 }
@@ -84,8 +86,7 @@ bool Play::runFrames(int count) {
     if (!game())
         return false;
     for (int i = 0; i < count; ++i) {
-        pluginHost::clockMs += 16;
-        if (!hook_.runScriptFrame())
+        if (!pluginHost::runFrame(hook_))
             return fail("no script is registered to run");
         reportFrame();
     }
@@ -159,10 +160,4 @@ void Play::describeLastFrame() const {
                 label->text, fixed(label->x, 3).c_str(), fixed(label->y, 3).c_str(), fixed(label->scale, 2).c_str(),
                 fixed(character.x, 1).c_str(), fixed(character.y, 1).c_str(), fixed(character.z, 1).c_str(),
                 fixed(waypoint.x, 1).c_str(), fixed(waypoint.y, 1).c_str());
-}
-
-std::string fixed(float value, int decimals) {
-    char text[64];
-    std::to_chars_result result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    return std::string(text, result.ptr);
 }

@@ -59,6 +59,3 @@ class Play {
     bool labelShown_ = false;
     int expectations_ = 0;
 };
-
-// A number with the given decimals and '.', whatever locale a scenario sets.
-std::string fixed(float value, int decimals);

@@ -70,4 +70,9 @@ bool openStandInHook(StandInHook &hook) {
     return hook.game && hook.runScriptFrame;
 }
 
+bool runFrame(const StandInHook &hook) {
+    clockMs += 16;
+    return hook.runScriptFrame();
+}
+
 } // namespace pluginHost

@@ -34,4 +34,8 @@ struct StandInHook {
 // False when the stand-in hook does not load or lacks its exports.
 bool openStandInHook(StandInHook &hook);
 
+// One frame of the registered script, 16 ms after the last on the host's clock; false when no
+// script is registered.
+bool runFrame(const StandInHook &hook);
+
 } // namespace pluginHost

@@ -3,7 +3,6 @@
 
 #include "scenario.h"
 
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -44,11 +43,6 @@ Words splitWords(const std::string &line) {
         }
     }
     return words;
-}
-
-bool readNumber(const std::string &word, float &value) {
-    std::from_chars_result result = std::from_chars(word.data(), word.data() + word.size(), value);
-    return result.ec == std::errc() && result.ptr == word.data() + word.size();
 }
 
 bool isNumber(const std::string &word) {
@@ -126,12 +120,6 @@ bool readScenario(const char *path, std::vector<Step> &steps) {
         }
     }
     return true;
-}
-
-float numberOf(const std::string &word) {
-    float value = 0;
-    readNumber(word, value);
-    return value;
 }
 
 int countOf(const std::string &word) { return std::atoi(word.c_str()); }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "numbers.h"
+
 using Words = std::vector<std::string>;
 
 class Play;
@@ -36,7 +38,5 @@ extern const std::vector<Command> commands;
 // line and returns false.
 bool readScenario(const char *path, std::vector<Step> &steps);
 
-// A word's number, read with '.' whatever the locale; words were checked when the scenario was read.
-float numberOf(const std::string &word);
 int countOf(const std::string &word);
 int keyCode(const std::string &word);

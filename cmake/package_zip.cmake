@@ -4,7 +4,7 @@
 # Run with cmake -P:
 #
 # -D SOURCE_DIR=... -D VERSION=1.2.3 -D DLL=.../WaypointDistance.asi -D OUTPUT_DIR=...
-# -D NOTICES_INPUTS=MAP|OBJECT_DIR|HEADER_COPY|HEADER_ORIGIN|TABLE (see third_party_notices.sh)
+# -D NOTICES_INPUTS=MAP|OBJECT_LIST|HEADER_COPY|HEADER_ORIGIN|TABLE (see third_party_notices.sh)
 include(${CMAKE_CURRENT_LIST_DIR}/source_revision.cmake)
 read_source_revision(${SOURCE_DIR})
 source_version(${VERSION} release_version)
@@ -65,10 +65,11 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC zip -X -D -q ${zip} ${ent
                 WORKING_DIRECTORY ${staging} COMMAND_ERROR_IS_FATAL ANY)
 
 # SHA256SUMS covers the zip and, beside it, the plugin and the licences as they are in the zip.
+# The plugin beside the zip is the build's own: it is left alone unless it differs.
 file(SHA256 ${zip} zip_sum)
 set(sums "${zip_sum}  ${name}.zip\n")
 foreach(entry WaypointDistance.asi LICENSE.txt THIRD-PARTY-NOTICES.txt)
-    file(COPY_FILE ${staging}/${entry} ${OUTPUT_DIR}/${entry})
+    file(COPY_FILE ${staging}/${entry} ${OUTPUT_DIR}/${entry} ONLY_IF_DIFFERENT)
     file(SHA256 ${staging}/${entry} entry_sum)
     string(APPEND sums "${entry_sum}  ${entry}\n")
 endforeach()

@@ -18,4 +18,4 @@ esac
 set_up_machine
 build_preset windows
 run_under_wine "$root/build/windows" "cost-$1" \
-    "tests/wine/cost.exe WaypointDistance.asi $floor tests/wine/ScriptHookRDR2.dll" "$@"
+    tests/wine/cost.exe WaypointDistance.asi "$floor" tests/wine/ScriptHookRDR2.dll -- "$@"

@@ -8,7 +8,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Stops the script with a message.
 die() {
-    echo "error: $*"
+    echo "error: $*" >&2
     exit 1
 }
 
@@ -16,7 +16,7 @@ die() {
 # saying what passed when nothing failed.
 failed=0
 fail() {
-    echo "FAIL: $*"
+    echo "FAIL: $*" >&2
     failed=1
 }
 checks_done() {
@@ -42,7 +42,8 @@ set_up_machine() {
         DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "${missing[@]}"
 }
 
-# Configures a preset and builds it, or the given targets of it, quietly but for errors.
+# Configures a preset and builds it, or the given targets of it, quietly but for warnings and
+# errors.
 build_preset() {
     local preset=$1 targets=()
     shift
@@ -67,26 +68,32 @@ wine_prefix() {
     [ -f "$WINEPREFIX/system.reg" ] || die "Wine could not make its prefix in $WINEPREFIX"
 }
 
+# The folder in which run_under_wine runs a program under the given name.
+run_folder() {
+    echo "$(realpath "$1")/runs/$2"
+}
+
 # Runs a Windows program under Wine in a fresh folder, BUILD/runs/NAME, holding the program and
-# the files it needs (paths inside BUILD, or absolute):
-#   run_under_wine BUILD NAME "PROGRAM FILE..." [ARGUMENT...]
+# the files it needs (paths inside BUILD, or absolute), with the arguments after "--":
+#   run_under_wine BUILD NAME PROGRAM [FILE...] [-- ARGUMENT...]
 run_under_wine() {
-    local build name files file
+    local build folder program file
     build=$(realpath "$1")
-    name=$2
-    files=$3
-    shift 3
+    folder=$(run_folder "$build" "$2")
+    program=$(basename "$3")
+    shift 2
     wine_prefix "$build"
-    local folder="$build/runs/$name"
     rm -rf "$folder"
     mkdir -p "$folder"
-    for file in $files; do
-        case $file in
-        /*) cp "$file" "$folder/" ;;
-        *) cp "$build/$file" "$folder/" ;;
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do
+        case $1 in
+        /*) cp "$1" "$folder/" ;;
+        *) cp "$build/$1" "$folder/" ;;
         esac
+        shift
     done
-    (cd "$folder" && "$wine" "$(basename "${files%% *}")" "$@")
+    [ $# = 0 ] || shift
+    (cd "$folder" && "$wine" "$program" "$@")
 }
 
 # Copies the work tree's files as they are, committed or not (but for those git ignores), from

@@ -17,7 +17,7 @@ echo "Building WaypointDistance.asi..."
 build_preset windows
 
 build="$root/build/windows"
-folder="$build/runs/$(basename "$scenario" .txt)"
+folder=$(run_folder "$build" "$(basename "$scenario" .txt)")
 echo "Playing ${scenario#"$root"/} in the game folder ${folder#"$root"/}"
 echo
 bash "$root/tests/wine/play_scenario.sh" "$build" "$scenario" last_frame.svg

@@ -24,12 +24,12 @@ step() {
 
 step "formatting" bash -c 'find src tests tools -name "*.cpp" -o -name "*.h" | sort | xargs clang-format --dry-run --Werror'
 step "mutant table" bash scripts/mutants.sh --check
-step "linux build" bash -c 'cmake --preset linux && cmake --build --preset linux'
+step "linux build" build_preset linux
 step "linux tests" ctest --preset linux
-step "sanitizer build" bash -c 'cmake --preset linux-asan && cmake --build --preset linux-asan'
+step "sanitizer build" build_preset linux-asan
 step "sanitizer tests" ctest --preset linux-asan
 step "fuzzing" env FUZZ_SEED=20261211 bash scripts/fuzz.sh 15
-step "windows build" bash -c 'cmake --preset windows && cmake --build --preset windows'
+step "windows build" build_preset windows
 step "windows tests" ctest --preset windows
 
 [ ${#failures[@]} = 0 ] || echo "FAILED: ${failures[*]}"

@@ -8,5 +8,5 @@ source "$(dirname "$0")/../../scripts/lib.sh"
 build=$(realpath "$1")
 scenario=$(realpath "$2")
 run_under_wine "$build" "$(basename "$scenario" .txt)" \
-    "tests/wine/game_host.exe WaypointDistance.asi tests/wine/ScriptHookRDR2.dll $scenario" \
-    "$(basename "$scenario")" ${3:+"$3"}
+    tests/wine/game_host.exe WaypointDistance.asi tests/wine/ScriptHookRDR2.dll "$scenario" \
+    -- "$(basename "$scenario")" ${3:+"$3"}

@@ -7,7 +7,7 @@
 # -O2 (at -Os GCC divides by ten with division instructions, in every frame's digits) and
 # link-time optimisation, which lets a frame's small functions run as one piece. A source file
 # that runs only at load may ask for -Os of its own.
-# The link map NAME.map beside the DLL lets tests/dll see which runtime objects came in.
+# The link map NAME.map beside the DLL lets tests/wine/dll see which runtime objects came in.
 
 set(script_hook_def ${PROJECT_SOURCE_DIR}/src/host/script_hook.def)
 set(script_hook_import ${PROJECT_BINARY_DIR}/libScriptHookRDR2.a)

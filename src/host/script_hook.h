@@ -4,8 +4,8 @@
 //
 // A Microsoft-ABI compiler binds these declarations to the hook's decorated names by itself.
 // MinGW g++ mangles differently, so there each is bound to its decorated name by hand, through
-// its assembler name; tests/dll compiles this header with clang for the Microsoft ABI and checks
-// that the names it gives are the ones the DLL imports.
+// its assembler name; tests/wine/dll compiles this header with clang for the Microsoft ABI and
+// checks that the names it gives are the ones the DLL imports.
 #pragma once
 
 #include <stdint.h>

@@ -77,7 +77,7 @@ run_folder() {
 # the files it needs (paths inside BUILD, or absolute), with the arguments after "--":
 #   run_under_wine BUILD NAME PROGRAM [FILE...] [-- ARGUMENT...]
 run_under_wine() {
-    local build folder program file
+    local build folder program
     build=$(realpath "$1")
     folder=$(run_folder "$build" "$2")
     program=$(basename "$3")

@@ -9,18 +9,8 @@
 #include "play.h"
 #include "settings/settings.h"
 
-namespace {
-
-bool pass(Play &play) {
-    play.passExpectation();
-    return true;
-}
-
-} // namespace
-
 // expect label TEXT at X Y scale S
 bool expectLabel(Play &play, const Words &w) {
-    play.passExpectation();
     if (!play.game())
         return false;
     const DrawnText *label = play.game()->labelOfLastFrame();
@@ -34,7 +24,6 @@ bool expectLabel(Play &play, const Words &w) {
 }
 
 bool expectNoLabel(Play &play, const Words &) {
-    play.passExpectation();
     if (!play.game())
         return false;
     const DrawnText *label = play.game()->labelOfLastFrame();
@@ -45,17 +34,15 @@ bool expectNoLabel(Play &play, const Words &) {
 bool expectSetting(Play &play, const Words &w) {
     char value[64];
     GetPrivateProfileStringA("Settings", w[2].c_str(), "(missing)", value, sizeof value, settingsPath);
-    return w[3] == value ? pass(play) : play.fail(w[2] + " is " + value + " in the settings file, not " + w[3]);
+    return w[3] == value ? true : play.fail(w[2] + " is " + value + " in the settings file, not " + w[3]);
 }
 
 bool expectNoSettingsFile(Play &play, const Words &) {
-    return GetFileAttributesA(settingsPath) == INVALID_FILE_ATTRIBUTES ? pass(play)
-                                                                       : play.fail("the settings file exists");
+    return GetFileAttributesA(settingsPath) == INVALID_FILE_ATTRIBUTES ? true : play.fail("the settings file exists");
 }
 
 // Loading registered the script once, with the plugin's own module handle, and did nothing more.
 bool expectRegistered(Play &play, const Words &) {
-    play.passExpectation();
     SimulatedGame *game = play.game();
     if (!game)
         return false;
@@ -69,7 +56,6 @@ bool expectRegistered(Play &play, const Words &) {
 }
 
 bool expectUnregistered(Play &play, const Words &) {
-    play.passExpectation();
     SimulatedGame *game = play.game();
     if (!game)
         return false;
@@ -82,5 +68,5 @@ bool expectUnregistered(Play &play, const Words &) {
 bool expectDecimalComma(Play &play, const Words &) {
     char text[16];
     std::snprintf(text, sizeof text, "%.1f", 1.5);
-    return std::strcmp(text, "1,5") == 0 ? pass(play) : play.fail("the C runtime writes 1.5 as " + std::string(text));
+    return std::strcmp(text, "1,5") == 0 ? true : play.fail("the C runtime writes 1.5 as " + std::string(text));
 }

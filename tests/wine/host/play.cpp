@@ -12,12 +12,14 @@
 bool Play::run(const std::vector<Step> &steps, const char *scenario) {
     scenario_ = scenario;
     noteSettingsFile();
+    int checks = 0;
     for (const Step &step : steps) {
         line_ = step.line;
         if (!step.form->run(*this, step.words))
             return false;
+        checks += step.form->isCheck ? 1 : 0;
     }
-    std::printf("scenario done: %zu steps, %d expectations met\n", steps.size(), expectations_);
+    std::printf("scenario done: %zu steps, %d expectations met\n", steps.size(), checks);
     return true;
 }
 
@@ -52,7 +54,6 @@ bool Play::load() {
 }
 
 bool Play::loadRefused() {
-    passExpectation();
     if (GetModuleHandleA(pluginHost::hookFile))
         return fail("ScriptHookRDR2.dll is loaded already, so the loader would take the plugin");
     const char away[] = "ScriptHookRDR2.dll.away";

@@ -29,7 +29,6 @@ class Play {
 
     // Reports a failed step, naming the scenario's line; always false.
     bool fail(const std::string &message);
-    void passExpectation() { ++expectations_; }
 
     // The simulated game of the stand-in hook, opened on first use; null, after a failure, when
     // the hook is not in the game folder.
@@ -57,5 +56,4 @@ class Play {
     std::string lastSettings_;
     DrawnText lastLabel_{};
     bool labelShown_ = false;
-    int expectations_ = 0;
 };

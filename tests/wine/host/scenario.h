@@ -18,6 +18,7 @@ class Play;
 struct Form {
     const char *words;
     bool (*run)(Play &play, const Words &words);
+    bool isCheck = false; // an expectation, counted among those met
 };
 
 struct Command {

@@ -25,11 +25,13 @@ checks_done() {
 }
 
 # Installs the Debian packages the build and the tests need, where they are missing. For Debian
-# 12, as root or with sudo.
+# 12 or 13, as root or with sudo. Every name is Debian's unversioned one, which follows the
+# release's own compiler.
 set_up_machine() {
     local packages=(
-        cmake make git zip g++ libgtest-dev clang clang-format libclang-rt-14-dev
+        cmake make git zip g++ libgtest-dev clang clang-format libclang-rt-dev
         libfast-float-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
+        python3-pefile python3-debian
     )
     local missing=() package sudo=()
     for package in "${packages[@]}"; do

@@ -134,8 +134,8 @@ int frameCost(int rounds) {
     std::vector<double> pluginMedians;
     for (const FrameCase &c : frameCases) {
         Medians medians;
-        if (!alternate(
-                floor, rounds, 5, [&c](const char *file) { return frameCost(file, c); }, medians))
+        auto costOfCase = [&c](const char *file) { return frameCost(file, c); };
+        if (!alternate(floor, rounds, 5, costOfCase, medians))
             return 1;
         pluginMedians.push_back(medians.plugin);
         std::printf("  %-24s %12.1f %12.1f %7.3f  (target: at most %.2f)\n", c.name, medians.plugin, medians.floor,

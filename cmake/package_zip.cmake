@@ -9,7 +9,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/source_revision.cmake)
 read_source_revision(${SOURCE_DIR})
 source_version(${VERSION} release_version)
 
-# The exact Debian packages that built the DLL, so that anyone can set up the same toolchain.
+# The system the published zips are built on, and the exact Debian packages that built this one,
+# so that anyone can set up the same toolchain.
+set(release_system "Debian GNU/Linux 12 (bookworm)")
 set(toolchain_packages
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix-runtime binutils-mingw-w64-x86-64
     mingw-w64-x86-64-dev mingw-w64-common libfast-float-dev cmake zip)
@@ -49,6 +51,8 @@ file(COPY_FILE ${SOURCE_DIR}/LICENSE ${staging}/LICENSE.txt)
 string(REPLACE "|" ";" notices_inputs "${NOTICES_INPUTS}")
 execute_process(COMMAND bash ${SOURCE_DIR}/cmake/third_party_notices.sh ${notices_inputs}
                         ${staging}/THIRD-PARTY-NOTICES.txt COMMAND_ERROR_IS_FATAL ANY)
+string(APPEND build_info "Published releases are built on ${release_system}. A build on another release passes every\n"
+                         "check but differs in its bytes; a byte-for-byte rebuild takes that release and these packages.\n")
 string(APPEND build_info "The licences: LICENSE.txt (the plugin's own, MIT) and THIRD-PARTY-NOTICES.txt, written\n"
                          "from this build's link map, for the code from those packages linked into the plugin.\n")
 file(WRITE ${staging}/BUILDINFO.txt "${build_info}")

@@ -7,12 +7,13 @@ set -euo pipefail
 source "$(dirname "$0")/../../scripts/lib.sh"
 build=$(realpath "$1")
 scenario=$(realpath "$2")
-kept=$(realpath "$3")
+kept=$(realpath -m "$3")
+shown=${kept#"$root"/}
 bash "$(dirname "$0")/play_scenario.sh" "$build" "$scenario"
 drawn=$(last_frame_picture "$build" "$(basename "$scenario" .txt)")
 if ! cmp -s "$kept" "$drawn"; then
-    fail "${kept#"$root"/} is not the picture the DLL draws now; if the change is meant, make it again with:
-    scripts/run.sh ${scenario#"$root"/} ${kept#"$root"/}"
-    diff -u --label "${kept#"$root"/}" --label "drawn now" "$kept" "$drawn" | head -n 20 >&2
+    fail "$shown is not the picture the DLL draws now; if the change is meant, make it again with:
+    scripts/run.sh ${scenario#"$root"/} $shown"
+    diff -u --label "$shown" --label "drawn now" "$kept" "$drawn" | head -n 20 >&2
 fi
-checks_done "${kept#"$root"/} is the picture the DLL draws"
+checks_done "$shown is the picture the DLL draws"

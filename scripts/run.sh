@@ -8,7 +8,7 @@
 #   PICTURE   where to keep a copy of the picture as well, such as docs/label.svg
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-scenario=$(realpath "${1:-$root/scenarios/ride_to_waypoint.txt}")
+scenario=$(realpath -m "${1:-$root/scenarios/ride_to_waypoint.txt}")
 [ -f "$scenario" ] || die "no scenario file $scenario"
 picture_copy=${2:+$(realpath "$2")}
 

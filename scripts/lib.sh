@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The steps the project's scripts share, written once: setting up the machine, building a
-# preset, running a program under Wine in a fresh folder, copying the work tree, reading a table
-# of "key: value" blocks, and failing with a message. Sourced; run as "lib.sh FUNCTION ARG...",
-# it runs one of them (CTest prepares Wine that way).
+# preset, running a program under Wine in a fresh folder, naming a path for the person who ran
+# the script, copying the work tree, reading a table of "key: value" blocks, and failing with a
+# message. Sourced; run as "lib.sh FUNCTION ARG...", it runs one of them (CTest prepares Wine
+# that way).
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -73,6 +74,18 @@ wine_prefix() {
 # The folder in which run_under_wine runs a program under the given name.
 run_folder() {
     echo "$(realpath "$1")/runs/$2"
+}
+
+# The picture of the last frame that tests/wine/play_scenario.sh draws in a scenario's folder.
+#   last_frame_picture BUILD NAME
+last_frame_picture() {
+    echo "$(run_folder "$1" "$2")/last_frame.svg"
+}
+
+# A path as the person who ran the script can open it: relative to their current folder when it
+# lies below it, else absolute.
+path_from_here() {
+    realpath -m --relative-base="$PWD" "$1"
 }
 
 # Runs a Windows program under Wine in a fresh folder, BUILD/runs/NAME, holding the program and

@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Plays a scenario in the simulated game under Wine: the host program, WaypointDistance.asi and
 # the stand-in ScriptHookRDR2.dll in a fresh game folder of their own, BUILD_DIR/runs/<name>.
+# The host draws the last frame there, and the run ends by naming that picture.
 #
-# Usage: play_scenario.sh BUILD_DIR SCENARIO [SVG_NAME]
+# Usage: play_scenario.sh BUILD_DIR SCENARIO
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/lib.sh"
 build=$(realpath "$1")
 scenario=$(realpath "$2")
-run_under_wine "$build" "$(basename "$scenario" .txt)" \
+name=$(basename "$scenario" .txt)
+picture=$(last_frame_picture "$build" "$name")
+status=0
+run_under_wine "$build" "$name" \
     tests/wine/game_host.exe WaypointDistance.asi tests/wine/ScriptHookRDR2.dll "$scenario" \
-    -- "$(basename "$scenario")" ${3:+"$3"}
+    -- "$(basename "$scenario")" "$(basename "$picture")" || status=$?
+[ ! -f "$picture" ] || echo "The last frame's picture: $(path_from_here "$picture")"
+exit $status

@@ -1,6 +1,7 @@
 // A Windows console program that stands in for the game: it reads a scenario, checks every line
 // of it, then plays it with WaypointDistance.asi and the stand-in ScriptHookRDR2.dll from its own
-// folder, prints the settings file at the end and, if asked, a picture of the last label.
+// folder, prints the settings file at the end and, if asked, draws the last frame into a picture
+// there, which the calling script names.
 //
 // Usage: game_host SCENARIO [SVG]
 
@@ -38,7 +39,6 @@ int main(int argc, char **argv) {
             std::printf("error: cannot write %s\n", argv[2]);
             return 1;
         }
-        std::printf("picture of the last frame: %s\n", argv[2]);
     }
     if (passed)
         play.describeLastFrame();

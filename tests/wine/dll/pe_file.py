@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 # Reads what the checks need from a PE file (the DLL) through pefile, one table a command, as
-# plain lines: its imports or its exports.
-"""Usage: pe_file.py imports|exports FILE"""
+# plain lines: its imports, its exports or its version resource.
+"""Usage: pe_file.py imports|exports|version FILE"""
 import sys
 
 import pefile
@@ -28,8 +28,30 @@ def exports(pe):
     return [symbol(entry.name, entry.ordinal) for entry in table.symbols] if table else []
 
 
+def listed(value):
+    """The structures of pefile's version data: one, a list, or (newer pefile) a list a resource."""
+    for item in value if isinstance(value, list) else [value]:
+        yield from item if isinstance(item, list) else [item]
+
+
+def dotted(most, least):
+    return f"{most >> 16}.{most & 0xFFFF}.{least >> 16}.{least & 0xFFFF}"
+
+
+def version(pe):
+    """The fixed FILEVERSION and PRODUCTVERSION, then each StringFileInfo value, as "Name: value"."""
+    lines = []
+    for fixed in listed(getattr(pe, "VS_FIXEDFILEINFO", [])):
+        lines.append(f"FILEVERSION: {dotted(fixed.FileVersionMS, fixed.FileVersionLS)}")
+        lines.append(f"PRODUCTVERSION: {dotted(fixed.ProductVersionMS, fixed.ProductVersionLS)}")
+    for info in listed(getattr(pe, "FileInfo", [])):
+        for table in getattr(info, "StringTable", []):
+            lines += [f"{text(name)}: {text(value)}" for name, value in table.entries.items()]
+    return lines
+
+
 def main():
-    commands = {"imports": imports, "exports": exports}
+    commands = {"imports": imports, "exports": exports, "version": version}
     if len(sys.argv) != 3 or sys.argv[1] not in commands:
         sys.exit(__doc__)
     try:

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 # Reads what the checks need from a PE file (the DLL) through pefile, one table a command, as
-# plain lines: its imports, its exports or its version resource.
-"""Usage: pe_file.py imports|exports|version FILE"""
+# plain lines: its imports, its exports, its version resource, or its section table.
+"""Usage: pe_file.py imports|exports|version|sections FILE"""
 import sys
 
 import pefile
@@ -50,8 +50,14 @@ def version(pe):
     return lines
 
 
+def sections(pe):
+    """One "offset size name" line a section with data in the file, in decimal bytes."""
+    return [f"{section.PointerToRawData} {section.SizeOfRawData} {text(section.Name.rstrip(bytes(1)))}"
+            for section in pe.sections if section.SizeOfRawData]
+
+
 def main():
-    commands = {"imports": imports, "exports": exports, "version": version}
+    commands = {"imports": imports, "exports": exports, "version": version, "sections": sections}
     if len(sys.argv) != 3 or sys.argv[1] not in commands:
         sys.exit(__doc__)
     try:

@@ -7,7 +7,6 @@ set(CMAKE_C_COMPILER ${toolchain_prefix}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${toolchain_prefix}-g++-posix)
 set(CMAKE_RC_COMPILER ${toolchain_prefix}-windres)
 set(CMAKE_DLLTOOL ${toolchain_prefix}-dlltool)
-set(CMAKE_OBJDUMP ${toolchain_prefix}-objdump)
 set(CMAKE_NM ${toolchain_prefix}-nm)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${toolchain_prefix})

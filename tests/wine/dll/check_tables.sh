@@ -4,16 +4,15 @@
 # no DLL a game folder lacks, and binds the six script hook functions under their decorated
 # names), and it exports nothing.
 #
-# Usage: check_tables.sh OBJDUMP DLL ALLOWLIST
+# Usage: check_tables.sh DLL ALLOWLIST
 set -euo pipefail
 source "$(dirname "$0")/../../../scripts/lib.sh"
-objdump=$1
-dll=$2
-allowlist=$3
-here=$(dirname "$0")
+dll=$1
+allowlist=$2
+pe_file="$(dirname "$0")/pe_file.py"
 
 
-imports=$(bash "$here/imports.sh" "$objdump" "$dll")
+imports=$(/usr/bin/python3 "$pe_file" imports "$dll")
 allowed=$(grep -v '^#' "$allowlist" | grep . | LC_ALL=C sort)
 [ -n "$imports" ] || fail "no import table read from $dll"
 unlisted=$(LC_ALL=C comm -23 <(echo "$imports") <(echo "$allowed"))
@@ -26,12 +25,7 @@ imported_dlls=$(echo "$imports" | cut -d' ' -f1 | sort -u)
 unexpected=$(comm -23 <(echo "$imported_dlls") <(echo "$allowed_dlls" | sort -u))
 [ -z "$unexpected" ] || fail "imports from DLLs a game folder lacks: $(echo $unexpected)"
 
-dump=$("$objdump" -p "$dll")
-if grep -q '^There is an export table' <<<"$dump"; then
-    names=$(awk '/\[Name Pointer\/Ordinal\] Table/{print $NF; exit}' <<<"$dump")
-    [ "$names" = "00000000" ] || fail "the export table names $names functions"
-    exported=$(sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$dump" | grep -c '^\s\+\[' || true)
-    [ "$exported" = 0 ] || fail "the export table lists $exported names"
-fi
+exported=$(/usr/bin/python3 "$pe_file" exports "$dll")
+[ -z "$exported" ] || fail "the export table is not empty, it lists:"$'\n'"$exported"
 
 checks_done "import and export tables OK: $(echo "$imports" | wc -l) imports, as listed, from $(echo $imported_dlls); no exports"

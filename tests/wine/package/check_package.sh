@@ -4,12 +4,11 @@
 # file as built, SHA256SUMS that sha256sum -c accepts, and the version resource naming the
 # product, the version and the source commit.
 #
-# Usage: check_package.sh BUILD_DIR VERSION WINDRES
+# Usage: check_package.sh BUILD_DIR VERSION
 set -euo pipefail
 source "$(dirname "$0")/../../../scripts/lib.sh"
 build=$(realpath "$1")
 version=$2
-windres=$3
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -51,14 +50,13 @@ for package in g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x8
     grep -qxF "  $package $installed" "$unpacked/BUILDINFO.txt" || fail "BUILDINFO.txt does not record $package $installed"
 done
 
-resource=$("$windres" -J coff -O rc -i "$unpacked/WaypointDistance.asi")
-comma_version=$(echo "$version" | sed 's/\./, /g')
-for line in "VALUE \"ProductName\", \"WaypointDistance\"" "VALUE \"OriginalFilename\", \"WaypointDistance.asi\"" \
-    "VALUE \"FileVersion\", \"$version\"" "VALUE \"FileDescription\"" \
-    "FILEVERSION $comma_version, 0" "PRODUCTVERSION $comma_version, 0"; do
-    grep -qF "$line" <<<"$resource" || fail "the version resource lacks: $line"
+resource=$(/usr/bin/python3 "$root/tests/wine/dll/pe_file.py" version "$unpacked/WaypointDistance.asi")
+for line in "ProductName: WaypointDistance" "OriginalFilename: WaypointDistance.asi" "FileVersion: $version" \
+    "FILEVERSION: $version.0" "PRODUCTVERSION: $version.0"; do
+    grep -qxF "$line" <<<"$resource" || fail "the version resource lacks: $line"
 done
-product=$(sed -n 's/.*VALUE "ProductVersion", "\(.*\)"/\1/p' <<<"$resource")
+grep -q "^FileDescription: ." <<<"$resource" || fail "the version resource lacks: FileDescription"
+product=$(sed -n 's/^ProductVersion: //p' <<<"$resource")
 commit=$(git -C "$(dirname "$0")" rev-parse HEAD 2>/dev/null || true)
 if [ -n "$commit" ]; then
     [[ "$product" =~ ^$version\+${commit:0:12}(\.changed)?$ ]] || fail "ProductVersion is '$product', not $version+${commit:0:12}"

@@ -6,13 +6,12 @@
 # The copy is a clone of the same commit; uncommitted changes, if any, are carried over too, so
 # that both builds are made from the same files.
 #
-# Usage: check_reproducible.sh SOURCE_DIR BUILD_DIR VERSION OBJDUMP
+# Usage: check_reproducible.sh SOURCE_DIR BUILD_DIR VERSION
 set -euo pipefail
 source "$(dirname "$0")/../../../scripts/lib.sh"
 source_dir=$(realpath "$1")
 build=$(realpath "$2")
 version=$3
-objdump=$4
 
 work=$(mktemp -d /tmp/waypoint-rebuild.XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -33,16 +32,15 @@ other="$copy/build/windows"
 
 
 # Names the parts of a PE file that hold the given file offsets (one a line, counted from 0):
-# its sections, or the headers and padding between them.
+# its sections (each with the padding that fills it out in the file), or the headers.
 parts_of_dll() {
-    local dll=$1 index name size vma lma start rest
+    local dll=$1 start size name
     local names=() starts=() ends=()
-    while read -r index name size vma lma start rest; do
-        [[ "$index" =~ ^[0-9]+$ ]] && [ $((16#$start)) != 0 ] || continue
+    while read -r start size name; do
         names+=("$name")
-        starts+=($((16#$start)))
-        ends+=($((16#$start + 16#$size)))
-    done < <("$objdump" -h "$dll")
+        starts+=("$start")
+        ends+=($((start + size)))
+    done < <(/usr/bin/python3 "$root/tests/wine/dll/pe_file.py" sections "$dll")
     local offset i part
     while read -r offset; do
         part="the PE headers or padding"

@@ -4,7 +4,7 @@
 # Run with cmake -P:
 #
 # -D SOURCE_DIR=... -D VERSION=1.2.3 -D DLL=.../WaypointDistance.asi -D OUTPUT_DIR=...
-# -D NOTICES_INPUTS=MAP|OBJECT_LIST|HEADER_COPY|HEADER_ORIGIN|TABLE (see third_party_notices.py)
+# -D NOTICES_INPUTS=MAP;OBJECT_LIST;HEADER_COPY;HEADER_ORIGIN;TABLE (see third_party_notices.py)
 include(${CMAKE_CURRENT_LIST_DIR}/source_revision.cmake)
 read_source_revision(${SOURCE_DIR})
 source_version(${VERSION} release_version)
@@ -46,8 +46,7 @@ file(COPY_FILE ${DLL} ${staging}/WaypointDistance.asi)
 file(COPY_FILE ${SOURCE_DIR}/packaging/INSTALL.txt ${staging}/INSTALL.txt)
 file(COPY_FILE ${SOURCE_DIR}/CHANGELOG.md ${staging}/CHANGELOG.md)
 file(COPY_FILE ${SOURCE_DIR}/LICENSE ${staging}/LICENSE.txt)
-string(REPLACE "|" ";" notices_inputs "${NOTICES_INPUTS}")
-execute_process(COMMAND /usr/bin/python3 ${SOURCE_DIR}/cmake/third_party_notices.py ${notices_inputs}
+execute_process(COMMAND /usr/bin/python3 ${SOURCE_DIR}/cmake/third_party_notices.py ${NOTICES_INPUTS}
                         ${staging}/THIRD-PARTY-NOTICES.txt COMMAND_ERROR_IS_FATAL ANY)
 string(APPEND build_info "The licences: LICENSE.txt (the plugin's own, MIT) and THIRD-PARTY-NOTICES.txt, written\n"
                          "from this build's link map, for the code from those packages linked into the plugin.\n")

@@ -7,8 +7,8 @@
 The pieces are every archive member and object that the link map shows came in from outside the
 project, and every header of HEADER_COPY (the build's copy of the folder HEADER_ORIGIN) that an
 object was compiled with, as the dependency file OBJECT.d of each object in OBJECT_LIST lists it.
-TABLE (packaging/third_party.txt) says which source each kind of piece is built from; the
-paragraph of /usr/share/doc/PACKAGE/copyright that covers that source gives the notice.
+TABLE says which source each kind of piece is built from; the paragraph of
+/usr/share/doc/PACKAGE/copyright that covers that source gives the notice.
 """
 import fnmatch
 import os
@@ -27,17 +27,6 @@ WIDTH = 91  # the longest line of the notices
 def wrap(text):
     """Text as lines of at most WIDTH characters, broken at spaces only."""
     return textwrap.wrap(text, WIDTH, break_on_hyphens=False, break_long_words=False)
-
-
-class Failures:
-    """Failures that are reported as they come, so that one run names them all."""
-
-    def __init__(self):
-        self.count = 0
-
-    def __call__(self, message):
-        print(f"FAIL: {message}", file=sys.stderr)
-        self.count += 1
 
 
 def linked_pieces(link_map):
@@ -131,16 +120,9 @@ def copyright_and_licence(paragraph):
     return kept
 
 
-def copyright_notice(block, sources, fail):
-    """The notice of a block's pieces: the paragraph of the package's copyright file that covers
-    every piece's source, or None after failing."""
-    path = f"/usr/share/doc/{block['package']}/copyright"
-    try:
-        with open(path, encoding="utf-8") as file:
-            copyright_file = copyright.Copyright(file)
-    except (OSError, copyright.Error) as error:
-        fail(f"{path} cannot be read as a machine-readable copyright file ({error})")
-        return None
+def covering_paragraph(copyright_file, path, block, sources, fail):
+    """The one paragraph of a copyright file that covers the sources of all a block's pieces, or
+    None after failing."""
     found = {}
     for name, source in sources.items():
         paragraph = copyright_file.find_files_paragraph(source)
@@ -153,7 +135,22 @@ def copyright_notice(block, sources, fail):
         fail(f"{TABLE}: the pieces of the block for {block['package']} have different notices in {path} "
              f"({split}); split the block")
         return None
-    paragraph = next(iter(found.values()))[0]
+    return next(iter(found.values()))[0]
+
+
+def copyright_notice(block, sources, fail):
+    """The notice of a block's pieces from the package's copyright file, naming the patterns of the
+    paragraph that cover their sources; or None after failing."""
+    path = f"/usr/share/doc/{block['package']}/copyright"
+    try:
+        with open(path, encoding="utf-8") as file:
+            copyright_file = copyright.Copyright(file)
+    except (OSError, copyright.Error) as error:
+        fail(f"{path} cannot be read as a machine-readable copyright file ({error})")
+        return None
+    paragraph = covering_paragraph(copyright_file, path, block, sources, fail)
+    if paragraph is None:
+        return None
     patterns = [p for p in paragraph.files if any(copyright.globs_to_re([p]).match(s) for s in sources.values())]
     text = "\n".join(copyright_and_licence(paragraph) + licence_texts(copyright_file, paragraph.license.synopsis))
     return f"Its notice, from {path} (Files: {' '.join(patterns)}):\n\n{text}\n"
@@ -194,7 +191,8 @@ def block_pieces(block, package_of, covered):
 
 
 def main(link_map, object_list, header_copy, header_origin, table, output):
-    fail = Failures()
+    failures = []  # every one is named, not only the first
+    fail = failures.append
     pieces = dict(linked_pieces(link_map))
     pieces.update(header_pieces(object_list, header_copy, header_origin))
     package_of_path = packages_of(pieces.values())
@@ -211,8 +209,8 @@ def main(link_map, object_list, header_copy, header_origin, table, output):
     for name in sorted(set(package_of) - covered):
         fail(f"{name} (from {package_of[name] or 'no Debian package'}) came into the DLL, "
              f"but {TABLE} gives it no notice")
-    if fail.count:
-        sys.exit(1)
+    if failures:
+        sys.exit("\n".join(f"FAIL: {failure}" for failure in failures))
 
     system = platform.freedesktop_os_release()["PRETTY_NAME"]
     intro = wrap(

@@ -50,8 +50,9 @@ file(COPY_FILE ${SOURCE_DIR}/CHANGELOG.md ${staging}/CHANGELOG.md)
 file(COPY_FILE ${SOURCE_DIR}/LICENSE ${staging}/LICENSE.txt)
 execute_process(COMMAND /usr/bin/python3 ${SOURCE_DIR}/cmake/third_party_notices.py ${NOTICES_INPUTS}
                         ${staging}/THIRD-PARTY-NOTICES.txt COMMAND_ERROR_IS_FATAL ANY)
-string(APPEND build_info "Published releases are built on ${release_system}. A build on another release passes every\n"
-                         "check but differs in its bytes; a byte-for-byte rebuild takes that release and these packages.\n")
+string(APPEND build_info "Published releases are built on ${release_system}. A build on another\n"
+                         "release passes every check but differs in its bytes. The same bytes as this\n"
+                         "build's come from the system and the packages above.\n")
 string(APPEND build_info "The licences: LICENSE.txt (the plugin's own, MIT) and THIRD-PARTY-NOTICES.txt, written\n"
                          "from this build's link map, for the code from those packages linked into the plugin.\n")
 file(WRITE ${staging}/BUILDINFO.txt "${build_info}")

@@ -45,6 +45,8 @@ grep -q "^## $version " "$unpacked/CHANGELOG.md" || fail "the changelog has no s
 grep -qE "^WaypointDistance $version" "$unpacked/BUILDINFO.txt" || fail "BUILDINFO.txt does not name version $version"
 system=$(. /etc/os-release && echo "$PRETTY_NAME")
 grep -qF "Built on $system by" "$unpacked/BUILDINFO.txt" || fail "BUILDINFO.txt does not name the system, $system"
+grep -qE "^Published releases are built on Debian " "$unpacked/BUILDINFO.txt" ||
+    fail "BUILDINFO.txt does not say which release the published zips are built on"
 for package in g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev libfast-float-dev; do
     installed=$(dpkg-query -W -f='${Version}' "$package")
     grep -qxF "  $package $installed" "$unpacked/BUILDINFO.txt" || fail "BUILDINFO.txt does not record $package $installed"

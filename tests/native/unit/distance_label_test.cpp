@@ -8,6 +8,7 @@
 
 #include "native_calls.h"
 #include "overlay/distance_label.h"
+#include "overlay/font_scales.h"
 #include "settings/settings.h"
 
 namespace {
@@ -149,9 +150,15 @@ TEST_P(ScalePerIndex, DrawsAtTheTableEntryOrTheNearestOne) {
               (std::vector<std::uint64_t>{floatSlot(GetParam().scale), floatSlot(GetParam().scale)}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Indices, ScalePerIndex,
-                         testing::Values(ScaleCase{0, 0.30f}, ScaleCase{1, 0.38f}, ScaleCase{2, 0.45f},
-                                         ScaleCase{-1, 0.30f}, ScaleCase{-2147483647 - 1, 0.30f}, ScaleCase{3, 0.45f},
-                                         ScaleCase{2147483647, 0.45f}));
+const std::int32_t lastSize = fontSizeCount - 1;
+
+INSTANTIATE_TEST_SUITE_P(InTheTable, ScalePerIndex,
+                         testing::Values(ScaleCase{0, 0.30f}, ScaleCase{1, 0.38f}, ScaleCase{2, 0.45f}));
+
+// Only a hand-edited file gives these: below the table draws at its first size, past it at its last.
+INSTANTIATE_TEST_SUITE_P(OutsideTheTable, ScalePerIndex,
+                         testing::Values(ScaleCase{-1, fontScales[0]}, ScaleCase{-2147483647 - 1, fontScales[0]},
+                                         ScaleCase{fontSizeCount, fontScales[lastSize]},
+                                         ScaleCase{2147483647, fontScales[lastSize]}));
 
 } // namespace

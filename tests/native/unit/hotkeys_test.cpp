@@ -10,6 +10,7 @@
 
 #include "host/plugin_main.h"
 #include "native_calls.h"
+#include "overlay/font_scales.h"
 #include "settings/settings.h"
 #include "temporary_folder.h"
 #include "windows_stand_in.h"
@@ -262,6 +263,18 @@ TEST_F(Hotkeys, ChangeShowsInTheLabelOfTheSameFrame) {
     EXPECT_EQ(standIn::lastArgs(displayText)[1], standIn::floatSlot(x0 + step));
 }
 
+// Each press of F1 takes the next size of the table, and the label is drawn at its scale; the
+// press after the last size comes back to the first.
+TEST_F(Hotkeys, F1VisitsEverySizeOfTheTableThenComesBackToTheFirst) {
+    standIn::game.setWaypoint({1.0f, 0});
+    for (std::int32_t presses = 1; presses <= fontSizeCount; ++presses) {
+        const std::int32_t size = presses < fontSizeCount ? presses : 0;
+        const std::uint32_t tick = 1000 + 32u * static_cast<std::uint32_t>(presses);
+        play({{{ctrl, f1}, tick, x0, y0, size, 1}, {{ctrl}, tick + 16, x0, y0, size, 0}});
+        EXPECT_EQ(standIn::game.lastText.scale, fontScales[size]) << presses << " presses";
+    }
+}
+
 struct IndexStep {
     std::int32_t from;
     std::int32_t to;
@@ -276,9 +289,20 @@ TEST_P(FontSizeStep, GoesToTheNextIndex) {
     play({{{ctrl, f1}, 1000, x0, y0, GetParam().to, 1}});
 }
 
-INSTANTIATE_TEST_SUITE_P(Indices, FontSizeStep,
-                         testing::Values(IndexStep{0, 1}, IndexStep{1, 2}, IndexStep{2, 0}, IndexStep{3, 1},
-                                         IndexStep{5, 0}, IndexStep{-1, 0}, IndexStep{-2, -1}, IndexStep{2147483647, 2},
-                                         IndexStep{-2147483647 - 1, -1}));
+const std::int32_t lastSize = fontSizeCount - 1;
+
+INSTANTIATE_TEST_SUITE_P(InTheTable, FontSizeStep,
+                         testing::Values(IndexStep{0, 1}, IndexStep{1, 2}, IndexStep{lastSize, 0}));
+
+// Only a hand-edited file gives these. They step by the same rule, the remainder keeping the sign
+// of the index.
+INSTANTIATE_TEST_SUITE_P(OutsideTheTable, FontSizeStep,
+                         testing::Values(IndexStep{fontSizeCount, 1}, IndexStep{2 * fontSizeCount - 1, 0},
+                                         IndexStep{-1, 0}, IndexStep{-2, -1}));
+
+// The extremes, worked out for three sizes: 2147483647 + 1 does not fit 32 bits and leaves 2;
+// -2147483648 + 1 leaves -1.
+INSTANTIATE_TEST_SUITE_P(Extremes, FontSizeStep,
+                         testing::Values(IndexStep{2147483647, 2}, IndexStep{-2147483647 - 1, -1}));
 
 } // namespace

@@ -276,7 +276,7 @@ TEST_F(Hotkeys, ChangeShowsInTheLabelOfTheSameFrame) {
     using namespace nativeHashes;
     ASSERT_EQ(standIn::lastArgs(setTextScale).size(), 2u);
     ASSERT_EQ(standIn::lastArgs(displayText).size(), 3u);
-    EXPECT_EQ(standIn::lastArgs(setTextScale)[0], standIn::floatSlot(0.45f));
+    EXPECT_EQ(standIn::lastArgs(setTextScale)[0], standIn::floatSlot(fontScales[2]));
     EXPECT_EQ(standIn::lastArgs(displayText)[1], standIn::floatSlot(x0 + step));
 }
 

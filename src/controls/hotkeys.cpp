@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "host/platform.h"
+#include "overlay/font_scales.h"
 #include "settings/settings.h"
 
 namespace {
@@ -42,10 +43,11 @@ void handleArrow(int key, KeyRepeat &repeat, float &position, float change, DWOR
     }
 }
 
-// The next of 0, 1, 2 after index. Computed in 64 bits, so that the largest index does not
-// overflow; the remainder keeps the sign of the dividend, as it always has for negative indices.
+// The next size after index, and after the last size the first. Computed in 64 bits, so that
+// the largest index does not overflow; the remainder keeps the sign of the dividend, as it always
+// has for negative indices.
 std::int32_t nextFontSizeIndex(std::int32_t index) {
-    return static_cast<std::int32_t>((static_cast<std::int64_t>(index) + 1) % 3);
+    return static_cast<std::int32_t>((static_cast<std::int64_t>(index) + 1) % fontSizeCount);
 }
 
 void handleFontKey() {

@@ -6,6 +6,7 @@
 
 #include "host/natives.h"
 #include "number_text/number_text.h"
+#include "overlay/font_scales.h"
 #include "settings/settings.h"
 
 namespace {
@@ -33,13 +34,12 @@ const std::uint32_t distanceCountsHeight = 0;
 
 } // namespace
 
-const float fontScales[3] = {0.30f, 0.38f, 0.45f};
-
 float fontScaleFor(std::int32_t fontSizeIndex) {
+    const std::int32_t last = fontSizeCount - 1;
     if (fontSizeIndex < 0)
         return fontScales[0];
-    if (fontSizeIndex > 2)
-        return fontScales[2];
+    if (fontSizeIndex > last)
+        return fontScales[last];
     return fontScales[fontSizeIndex];
 }
 

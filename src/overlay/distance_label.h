@@ -5,8 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 
-extern const float fontScales[3];
-
 // The text scale for a size index; an index outside the table draws at the nearest entry.
 float fontScaleFor(std::int32_t fontSizeIndex);
 

@@ -1,14 +1,17 @@
 // Fuzzes a whole settings file: arbitrary bytes are loaded, a frame draws the label and moves
 // it, which saves, and the saved file reads back as what was in memory.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "host/plugin_main.h"
+#include "overlay/font_scales.h"
 #include "script_hook_stand_in.h"
 #include "settings/settings.h"
 #include "temporary_folder.h"
@@ -51,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const DrawnText &label = standIn::game.lastText;
     check(standIn::game.textCount == 2, "each frame with a waypoint draws the label");
-    check(label.scale == 0.30f || label.scale == 0.38f || label.scale == 0.45f,
-          "the text scale is one of the three sizes");
+    check(std::find(std::begin(fontScales), std::end(fontScales), label.scale) != std::end(fontScales),
+          "the text scale is one of the table's sizes");
     check(std::strcmp(label.text, "12.3 m") == 0, "label text");
 
     Settings saved = settings;
@@ -61,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     loadSettings();
     check(samePosition(settings.posX, static_cast<float>(std::strtod(written, nullptr))), "posX reads back");
     check(settings.fontSizeIndex == saved.fontSizeIndex, "fontSizeIndex reads back");
-    check(saved.fontSizeIndex >= -2 && saved.fontSizeIndex <= 2, "the size step keeps the index small");
+    check(saved.fontSizeIndex > -fontSizeCount && saved.fontSizeIndex < fontSizeCount,
+          "the size step keeps the index less than the table's length from 0");
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "native_calls.h"
 #include "overlay/distance_label.h"
+#include "overlay/font_scales.h"
 #include "settings/settings.h"
 
 namespace {
@@ -54,7 +55,7 @@ TEST_F(DistanceLabel, DrawsTheLabelWithElevenCallsInOrder) {
         {distanceBetweenCoords,
          {floatSlot(1.0f), floatSlot(2.0f), floatSlot(3.0f), floatSlot(100.5f), floatSlot(-200.25f), floatSlot(0.0f),
           0}},
-        {setTextScale, {floatSlot(0.38f), floatSlot(0.38f)}},
+        {setTextScale, {floatSlot(fontScales[1]), floatSlot(fontScales[1])}},
         {setTextColor, {255, 255, 255, 230}},
         {setTextCentre, {0}},
         {setTextDropShadow, {1, 0, 0, 0, 255}},
@@ -90,7 +91,7 @@ TEST_F(DistanceLabel, PassesTextAndPositionsOnUnchanged) {
                               {playerPed, {}},
                               {entityCoords, {7, 1, 0}},
                               {distanceBetweenCoords, {0, 0, floatSlot(110.0f), floatSlot(2.25f), 0, 0, 0}},
-                              {setTextScale, {floatSlot(0.30f), floatSlot(0.30f)}},
+                              {setTextScale, {floatSlot(fontScales[0]), floatSlot(fontScales[0])}},
                               {setTextColor, {255, 255, 255, 230}},
                               {setTextCentre, {0}},
                               {setTextDropShadow, {1, 0, 0, 0, 255}},
@@ -149,9 +150,15 @@ TEST_P(ScalePerIndex, DrawsAtTheTableEntryOrTheNearestOne) {
               (std::vector<std::uint64_t>{floatSlot(GetParam().scale), floatSlot(GetParam().scale)}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Indices, ScalePerIndex,
-                         testing::Values(ScaleCase{0, 0.30f}, ScaleCase{1, 0.38f}, ScaleCase{2, 0.45f},
-                                         ScaleCase{-1, 0.30f}, ScaleCase{-2147483647 - 1, 0.30f}, ScaleCase{3, 0.45f},
-                                         ScaleCase{2147483647, 0.45f}));
+const std::int32_t lastSize = fontSizeCount - 1;
+
+INSTANTIATE_TEST_SUITE_P(InTheTable, ScalePerIndex,
+                         testing::Values(ScaleCase{0, 0.30f}, ScaleCase{1, 0.38f}, ScaleCase{2, 0.45f}));
+
+// Only a hand-edited file gives these: below the table draws at its first size, past it at its last.
+INSTANTIATE_TEST_SUITE_P(OutsideTheTable, ScalePerIndex,
+                         testing::Values(ScaleCase{-1, fontScales[0]}, ScaleCase{-2147483647 - 1, fontScales[0]},
+                                         ScaleCase{fontSizeCount, fontScales[lastSize]},
+                                         ScaleCase{2147483647, fontScales[lastSize]}));
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "host/plugin_main.h"
 #include "native_calls.h"
+#include "overlay/font_scales.h"
 #include "settings/settings.h"
 #include "temporary_folder.h"
 #include "windows_stand_in.h"
@@ -28,6 +29,14 @@ const float step = 0.01f;
 const float fine = 0.002f;
 const float x0 = 0.015f;
 const float y0 = 0.025f;
+
+// Ticks, in milliseconds. A hold begins at press (a second one at laterPress), frames come
+// frameTicks apart, and a held arrow steps at once and then rests: at press + rest it still
+// rests, at press + rest + 1 it repeats, and then in every frame.
+const std::uint32_t rest = 300;
+const std::uint32_t press = 1000;
+const std::uint32_t laterPress = 2000;
+const std::uint32_t frameTicks = 16;
 
 struct Frame {
     std::vector<int> keys;
@@ -78,63 +87,63 @@ class Hotkeys : public testing::Test {
 };
 
 TEST_F(Hotkeys, TapMovesOneStep) {
-    play({{{ctrl, right}, 1000, x0 + step, y0, 0, 1},
-          {{ctrl}, 1016, x0 + step, y0, 0, 0},
-          {{ctrl, down}, 1032, x0 + step, y0 + step, 0, 1},
-          {{ctrl}, 1048, x0 + step, y0 + step, 0, 0}});
+    play({{{ctrl, right}, press, x0 + step, y0, 0, 1},
+          {{ctrl}, press + frameTicks, x0 + step, y0, 0, 0},
+          {{ctrl, down}, press + 2 * frameTicks, x0 + step, y0 + step, 0, 1},
+          {{ctrl}, press + 3 * frameTicks, x0 + step, y0 + step, 0, 0}});
 }
 
-TEST_F(Hotkeys, HoldRestsUntilMoreThan300msThenRepeatsEveryFrame) {
+TEST_F(Hotkeys, HoldRestsUntilItsRestIsOverThenRepeatsEveryFrame) {
     float x1 = x0 - step;
-    play({{{ctrl, left}, 1000, x1, y0, 0, 1},
-          {{ctrl, left}, 1016, x1, y0, 0, 0},
-          {{ctrl, left}, 1300, x1, y0, 0, 0},
-          {{ctrl, left}, 1301, x1 - step, y0, 0, 1},
-          {{ctrl, left}, 1317, x1 - step - step, y0, 0, 1},
-          {{ctrl, left}, 1333, x1 - step - step - step, y0, 0, 1},
-          {{ctrl}, 1349, x1 - step - step - step, y0, 0, 0}});
+    play({{{ctrl, left}, press, x1, y0, 0, 1},
+          {{ctrl, left}, press + frameTicks, x1, y0, 0, 0},
+          {{ctrl, left}, press + rest, x1, y0, 0, 0},
+          {{ctrl, left}, press + rest + 1, x1 - step, y0, 0, 1},
+          {{ctrl, left}, press + rest + 1 + frameTicks, x1 - step - step, y0, 0, 1},
+          {{ctrl, left}, press + rest + 1 + 2 * frameTicks, x1 - step - step - step, y0, 0, 1},
+          {{ctrl}, press + rest + 1 + 3 * frameTicks, x1 - step - step - step, y0, 0, 0}});
 }
 
-// A release ends the hold: the next hold of the same arrow steps at once, then rests its own
-// 300 ms, counted from its own start, before it repeats.
-TEST_F(Hotkeys, AHoldAfterAReleaseStepsAtOnceAndRestsItsOwn300ms) {
+// A release ends the hold: the next hold of the same arrow steps at once, then takes its own
+// rest, counted from its own start, before it repeats.
+TEST_F(Hotkeys, AHoldAfterAReleaseStepsAtOnceAndTakesItsOwnRest) {
     float x1 = x0 + step;
     float x2 = x1 + step;
-    play({{{ctrl, right}, 1000, x1, y0, 0, 1},
-          {{ctrl}, 1016, x1, y0, 0, 0},
-          {{ctrl, right}, 2000, x2, y0, 0, 1},
-          {{ctrl, right}, 2016, x2, y0, 0, 0},
-          {{ctrl, right}, 2300, x2, y0, 0, 0},
-          {{ctrl, right}, 2301, x2 + step, y0, 0, 1}});
+    play({{{ctrl, right}, press, x1, y0, 0, 1},
+          {{ctrl}, press + frameTicks, x1, y0, 0, 0},
+          {{ctrl, right}, laterPress, x2, y0, 0, 1},
+          {{ctrl, right}, laterPress + frameTicks, x2, y0, 0, 0},
+          {{ctrl, right}, laterPress + rest, x2, y0, 0, 0},
+          {{ctrl, right}, laterPress + rest + 1, x2 + step, y0, 0, 1}});
 }
 
 TEST_F(Hotkeys, ShiftChangesTheStepMidHoldWithoutANewPause) {
     float y1 = y0 - step;
-    play({{{ctrl, up}, 1000, x0, y1, 0, 1},
-          {{ctrl, shift, up}, 1100, x0, y1, 0, 0},
-          {{ctrl, shift, up}, 1301, x0, y1 - fine, 0, 1},
-          {{ctrl, up}, 1317, x0, y1 - fine - step, 0, 1},
-          {{ctrl, shift, up}, 1333, x0, y1 - fine - step - fine, 0, 1}});
+    play({{{ctrl, up}, press, x0, y1, 0, 1},
+          {{ctrl, shift, up}, press + rest / 3, x0, y1, 0, 0},
+          {{ctrl, shift, up}, press + rest + 1, x0, y1 - fine, 0, 1},
+          {{ctrl, up}, press + rest + 1 + frameTicks, x0, y1 - fine - step, 0, 1},
+          {{ctrl, shift, up}, press + rest + 1 + 2 * frameTicks, x0, y1 - fine - step - fine, 0, 1}});
 }
 
-TEST_F(Hotkeys, FineTapMovesAFineStep) { play({{{ctrl, shift, right}, 1000, x0 + fine, y0, 0, 1}}); }
+TEST_F(Hotkeys, FineTapMovesAFineStep) { play({{{ctrl, shift, right}, press, x0 + fine, y0, 0, 1}}); }
 
 TEST_F(Hotkeys, RightShiftAndTheEitherSideShiftMakeNoFineSteps) {
     const int eitherShift = 0x10;
     const int rightShift = 0xA1;
-    play({{{ctrl, eitherShift, rightShift, right}, 1000, x0 + step, y0, 0, 1}});
+    play({{{ctrl, eitherShift, rightShift, right}, press, x0 + step, y0, 0, 1}});
 }
 
 TEST_F(Hotkeys, OppositeArrowsStepDownThenUpInFloat) {
     float x1 = (x0 - step) + step;
     float y1 = (y0 - step) + step;
-    play({{{ctrl, left, right}, 1000, x1, y0, 0, 2},
-          {{ctrl, left, right, up, down}, 2000, (x1 - step) + step, y1, 0, 4}});
+    play({{{ctrl, left, right}, press, x1, y0, 0, 2},
+          {{ctrl, left, right, up, down}, laterPress, (x1 - step) + step, y1, 0, 4}});
 }
 
 TEST_F(Hotkeys, EveryKeyInOneFrameSavesFiveTimesInKeyOrder) {
     standIn::setKeysDown({ctrl, left, right, up, down, f1});
-    standIn::tickCount = 1000;
+    standIn::tickCount = press;
 
     updateFrame();
 
@@ -168,60 +177,69 @@ TEST_F(Hotkeys, EveryKeyInOneFrameSavesFiveTimesInKeyOrder) {
     EXPECT_EQ(standIn::windowsCalls, expected);
 }
 
+// Left Ctrl goes up a third into the rest, the arrow too, the arrow comes back alone, and Left
+// Ctrl with it two thirds into the rest: the hold goes on from its first press.
 TEST_F(Hotkeys, ControlReleasedMidHoldKeepsTheHold) {
     float x1 = x0 + step;
-    play({{{ctrl, right}, 1000, x1, y0, 0, 1},
-          {{right}, 1100, x1, y0, 0, 0},
-          {{}, 1150, x1, y0, 0, 0},
-          {{right}, 1180, x1, y0, 0, 0},
-          {{ctrl, right}, 1200, x1, y0, 0, 0},
-          {{ctrl, right}, 1301, x1 + step, y0, 0, 1}});
+    play({{{ctrl, right}, press, x1, y0, 0, 1},
+          {{right}, press + rest / 3, x1, y0, 0, 0},
+          {{}, press + rest / 2, x1, y0, 0, 0},
+          {{right}, press + 3 * rest / 5, x1, y0, 0, 0},
+          {{ctrl, right}, press + 2 * rest / 3, x1, y0, 0, 0},
+          {{ctrl, right}, press + rest + 1, x1 + step, y0, 0, 1}});
 }
 
-TEST_F(Hotkeys, ControlPressedAgainAfterTheDelayRepeatsAtOnce) {
+TEST_F(Hotkeys, ControlPressedAgainAfterTheRestRepeatsAtOnce) {
     float x1 = x0 + step;
-    play({{{ctrl, right}, 1000, x1, y0, 0, 1},
-          {{right}, 1100, x1, y0, 0, 0},
-          {{ctrl, right}, 1400, x1 + step, y0, 0, 1},
-          {{ctrl, right}, 1416, x1 + step + step, y0, 0, 1}});
+    play({{{ctrl, right}, press, x1, y0, 0, 1},
+          {{right}, press + rest / 3, x1, y0, 0, 0},
+          {{ctrl, right}, press + rest + rest / 3, x1 + step, y0, 0, 1},
+          {{ctrl, right}, press + rest + rest / 3 + frameTicks, x1 + step + step, y0, 0, 1}});
 }
 
 TEST_F(Hotkeys, ArrowAlreadyDownWhenControlGoesDownStartsAHold) {
     float x1 = x0 + step;
-    play({{{right}, 1000, x0, y0, 0, 0},
-          {{ctrl, right}, 2000, x1, y0, 0, 1},
-          {{ctrl, right}, 2300, x1, y0, 0, 0},
-          {{ctrl, right}, 2301, x1 + step, y0, 0, 1}});
+    play({{{right}, press, x0, y0, 0, 0},
+          {{ctrl, right}, laterPress, x1, y0, 0, 1},
+          {{ctrl, right}, laterPress + rest, x1, y0, 0, 0},
+          {{ctrl, right}, laterPress + rest + 1, x1 + step, y0, 0, 1}});
 }
 
 TEST_F(Hotkeys, F1ActsOncePerPressAndStaysLatchedWhileControlIsUp) {
-    play({{{ctrl, f1}, 1000, x0, y0, 1, 1},
-          {{ctrl, f1}, 1016, x0, y0, 1, 0},
-          {{}, 1032, x0, y0, 1, 0},
-          {{f1}, 1048, x0, y0, 1, 0},
-          {{ctrl, f1}, 1064, x0, y0, 1, 0},
-          {{ctrl}, 1080, x0, y0, 1, 0},
-          {{ctrl, f1}, 1096, x0, y0, 2, 1},
-          {{ctrl}, 1112, x0, y0, 2, 0},
-          {{ctrl, f1}, 1128, x0, y0, 0, 1}});
+    play({{{ctrl, f1}, press, x0, y0, 1, 1},
+          {{ctrl, f1}, press + frameTicks, x0, y0, 1, 0},
+          {{}, press + 2 * frameTicks, x0, y0, 1, 0},
+          {{f1}, press + 3 * frameTicks, x0, y0, 1, 0},
+          {{ctrl, f1}, press + 4 * frameTicks, x0, y0, 1, 0},
+          {{ctrl}, press + 5 * frameTicks, x0, y0, 1, 0},
+          {{ctrl, f1}, press + 6 * frameTicks, x0, y0, 2, 1},
+          {{ctrl}, press + 7 * frameTicks, x0, y0, 2, 0},
+          {{ctrl, f1}, press + 8 * frameTicks, x0, y0, 0, 1}});
 }
 
+// A start of 0 means none recorded: the hold steps at tick 0, and its rest counts from the next
+// tick that sees it.
 TEST_F(Hotkeys, HoldFirstSeenAtTickZeroRecordsItsStartInTheNextFrame) {
+    const std::uint32_t start = 100;
     float x1 = x0 + step;
     play({{{ctrl, right}, 0, x1, y0, 0, 1},
           {{ctrl, right}, 0, x1, y0, 0, 0},
-          {{ctrl, right}, 100, x1, y0, 0, 0},
-          {{ctrl, right}, 400, x1, y0, 0, 0},
-          {{ctrl, right}, 401, x1 + step, y0, 0, 1}});
+          {{ctrl, right}, start, x1, y0, 0, 0},
+          {{ctrl, right}, start + rest, x1, y0, 0, 0},
+          {{ctrl, right}, start + rest + 1, x1 + step, y0, 0, 1}});
 }
 
-TEST_F(Hotkeys, TickCountWrapDoesNotDisturbTheDelay) {
+// A hold pressed shortly before the tick count wraps to 0: its rest runs on across the wrap, with
+// a frame before it and one after, and ends shortly after it.
+TEST_F(Hotkeys, TickCountWrapDoesNotDisturbTheRest) {
+    const std::uint32_t restEnd = 0x2Cu;
+    const std::uint32_t wrapPress = restEnd - rest;
     float x1 = x0 + step;
-    play({{{ctrl, right}, 0xFFFFFF00u, x1, y0, 0, 1},
+    play({{{ctrl, right}, wrapPress, x1, y0, 0, 1},
           {{ctrl, right}, 0xFFFFFF80u, x1, y0, 0, 0},
           {{ctrl, right}, 0x10u, x1, y0, 0, 0},
-          {{ctrl, right}, 0x2Cu, x1, y0, 0, 0},
-          {{ctrl, right}, 0x2Du, x1 + step, y0, 0, 1}});
+          {{ctrl, right}, wrapPress + rest, x1, y0, 0, 0},
+          {{ctrl, right}, wrapPress + rest + 1, x1 + step, y0, 0, 1}});
 }
 
 TEST_F(Hotkeys, OnlyTheMostSignificantBitAndTheLeftHandKeysCount) {
@@ -229,7 +247,7 @@ TEST_F(Hotkeys, OnlyTheMostSignificantBitAndTheLeftHandKeysCount) {
     standIn::setKeyState(0x11, static_cast<SHORT>(0x8000)); // VK_CONTROL
     standIn::setKeyState(0xA3, static_cast<SHORT>(0x8000)); // VK_RCONTROL
     standIn::setKeyState(VK_RIGHT, static_cast<SHORT>(0x8000));
-    standIn::tickCount = 1000;
+    standIn::tickCount = press;
     updateFrame();
     EXPECT_EQ(settings.posX, x0);
 
@@ -251,15 +269,27 @@ TEST_F(Hotkeys, ChangeShowsInTheLabelOfTheSameFrame) {
     standIn::game.setWaypoint({1.0f, 0});
     settings.fontSizeIndex = 1;
     standIn::setKeysDown({ctrl, right, f1});
-    standIn::tickCount = 1000;
+    standIn::tickCount = press;
 
     updateFrame();
 
     using namespace nativeHashes;
     ASSERT_EQ(standIn::lastArgs(setTextScale).size(), 2u);
     ASSERT_EQ(standIn::lastArgs(displayText).size(), 3u);
-    EXPECT_EQ(standIn::lastArgs(setTextScale)[0], standIn::floatSlot(0.45f));
+    EXPECT_EQ(standIn::lastArgs(setTextScale)[0], standIn::floatSlot(fontScales[2]));
     EXPECT_EQ(standIn::lastArgs(displayText)[1], standIn::floatSlot(x0 + step));
+}
+
+// Each press of F1 takes the next size of the table, and the label is drawn at its scale; the
+// press after the last size comes back to the first.
+TEST_F(Hotkeys, F1VisitsEverySizeOfTheTableThenComesBackToTheFirst) {
+    standIn::game.setWaypoint({1.0f, 0});
+    for (std::int32_t presses = 1; presses <= fontSizeCount; ++presses) {
+        const std::int32_t size = presses < fontSizeCount ? presses : 0;
+        const std::uint32_t tick = press + 2 * frameTicks * static_cast<std::uint32_t>(presses);
+        play({{{ctrl, f1}, tick, x0, y0, size, 1}, {{ctrl}, tick + frameTicks, x0, y0, size, 0}});
+        EXPECT_EQ(standIn::game.lastText.scale, fontScales[size]) << presses << " presses";
+    }
 }
 
 struct IndexStep {
@@ -273,12 +303,23 @@ class FontSizeStep : public Hotkeys, public testing::WithParamInterface<IndexSte
 
 TEST_P(FontSizeStep, GoesToTheNextIndex) {
     settings.fontSizeIndex = GetParam().from;
-    play({{{ctrl, f1}, 1000, x0, y0, GetParam().to, 1}});
+    play({{{ctrl, f1}, press, x0, y0, GetParam().to, 1}});
 }
 
-INSTANTIATE_TEST_SUITE_P(Indices, FontSizeStep,
-                         testing::Values(IndexStep{0, 1}, IndexStep{1, 2}, IndexStep{2, 0}, IndexStep{3, 1},
-                                         IndexStep{5, 0}, IndexStep{-1, 0}, IndexStep{-2, -1}, IndexStep{2147483647, 2},
-                                         IndexStep{-2147483647 - 1, -1}));
+const std::int32_t lastSize = fontSizeCount - 1;
+
+INSTANTIATE_TEST_SUITE_P(InTheTable, FontSizeStep,
+                         testing::Values(IndexStep{0, 1}, IndexStep{1, 2}, IndexStep{lastSize, 0}));
+
+// Only a hand-edited file gives these. They step by the same rule, the remainder keeping the sign
+// of the index.
+INSTANTIATE_TEST_SUITE_P(OutsideTheTable, FontSizeStep,
+                         testing::Values(IndexStep{fontSizeCount, 1}, IndexStep{2 * fontSizeCount - 1, 0},
+                                         IndexStep{-1, 0}, IndexStep{-2, -1}));
+
+// The extremes, worked out for three sizes: 2147483647 + 1 does not fit 32 bits and leaves 2;
+// -2147483648 + 1 leaves -1.
+INSTANTIATE_TEST_SUITE_P(Extremes, FontSizeStep,
+                         testing::Values(IndexStep{2147483647, 2}, IndexStep{-2147483647 - 1, -1}));
 
 } // namespace

@@ -71,7 +71,13 @@ void noteFrameEnd() {
         FrameEnd{game.textCount, game.lastText.x, game.lastText.y, standIn::windowsCalls.size(), game.lastWaitMs});
 }
 
+// The Windows calls of the settings load (posX, posY, fontSizeIndex), and of a frame without
+// Left Ctrl (Left Ctrl, Left Shift, the tick count).
+const std::size_t loadCalls = 3;
+const std::size_t frameCalls = 3;
+
 TEST(ScriptMain, LoadsSettingsOnceThenRunsOneFrameBeforeEachZeroWait) {
+    const std::uint32_t frames = 3;
     standIn::resetGame();
     standIn::resetWindows();
     standIn::TemporaryFolder folder;
@@ -79,22 +85,22 @@ TEST(ScriptMain, LoadsSettingsOnceThenRunsOneFrameBeforeEachZeroWait) {
     game.setWaypoint({1.0f, 0});
     frameEnds.clear();
     standIn::atEachWait = noteFrameEnd;
-    standIn::stopAfterWaits = 3;
+    standIn::stopAfterWaits = frames;
 
     EXPECT_THROW(scriptMain(), standIn::ScriptStopped);
 
-    ASSERT_EQ(standIn::windowsCalls.size(), 3u + 3 * 3);
-    EXPECT_EQ(standIn::countCalls("GetPrivateProfile"), 3u);
-    EXPECT_EQ(standIn::windowsCalls[2].substr(0, 21), "GetPrivateProfileIntA");
-    EXPECT_EQ(standIn::windowsCalls[3], "GetAsyncKeyState A2");
-    EXPECT_EQ(game.waitCount, 3u);
-    ASSERT_EQ(frameEnds.size(), 3u);
-    for (std::size_t frame = 0; frame < 3; ++frame) {
+    ASSERT_EQ(standIn::windowsCalls.size(), loadCalls + frames * frameCalls);
+    EXPECT_EQ(standIn::countCalls("GetPrivateProfile"), loadCalls);
+    EXPECT_EQ(standIn::windowsCalls[loadCalls - 1].substr(0, 21), "GetPrivateProfileIntA");
+    EXPECT_EQ(standIn::windowsCalls[loadCalls], "GetAsyncKeyState A2");
+    EXPECT_EQ(game.waitCount, frames);
+    ASSERT_EQ(frameEnds.size(), frames);
+    for (std::size_t frame = 0; frame < frames; ++frame) {
         const FrameEnd &end = frameEnds[frame];
         EXPECT_EQ(end.labels, frame + 1) << "frame " << frame;
         EXPECT_EQ(end.x, 0.5f) << "frame " << frame;
         EXPECT_EQ(end.y, 0.25f) << "frame " << frame;
-        EXPECT_EQ(end.windowsCalls, 3 + 3 * (frame + 1)) << "frame " << frame;
+        EXPECT_EQ(end.windowsCalls, loadCalls + frameCalls * (frame + 1)) << "frame " << frame;
         EXPECT_EQ(end.waitMs, 0u) << "frame " << frame;
     }
 }

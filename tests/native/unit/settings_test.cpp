@@ -16,6 +16,10 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+// Where the label stands when the file gives no value.
+const float defaultX = 0.015f;
+const float defaultY = 0.025f;
+
 // A logged profile call on the settings file: the call's words, then the file's path.
 std::string onFile(const std::string &call) { return call + " " + settingsPath; }
 
@@ -52,8 +56,8 @@ TEST_F(SettingsFile, NoFileGivesTheDefaultsAndCreatesNoFile) {
     settings = Settings{1.0f, 2.0f, 2};
     loadSettings();
 
-    EXPECT_EQ(settings.posX, 0.015f);
-    EXPECT_EQ(settings.posY, 0.025f);
+    EXPECT_EQ(settings.posX, defaultX);
+    EXPECT_EQ(settings.posY, defaultY);
     EXPECT_EQ(settings.fontSizeIndex, 0);
     EXPECT_FALSE(folder.exists(settingsPath));
 }
@@ -81,7 +85,7 @@ const float inf = std::numeric_limits<float>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, PositionText,
-    testing::Values(PositionCase{"posX=0", 0.0f}, PositionCase{"posX=", 0.015f}, PositionCase{"posX=0.5abc", 0.5f},
+    testing::Values(PositionCase{"posX=0", 0.0f}, PositionCase{"posX=", defaultX}, PositionCase{"posX=0.5abc", 0.5f},
                     PositionCase{"posX=0,5", 0.0f}, PositionCase{"posX=abc", 0.0f}, PositionCase{"posX=-", 0.0f},
                     PositionCase{"posX=1e39", inf}, PositionCase{"posX=-1e39", -inf}, PositionCase{"posX=1e400", inf},
                     PositionCase{"posX=1e-50", 0.0f}, PositionCase{"posX=-inf", -inf},

@@ -63,6 +63,12 @@ wine_prefix() {
     [ -x "$wine" ] || wine=$(command -v wine64 || command -v wine)
     export WINEPREFIX="$build/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     unset DISPLAY
+    # Wine 10's display drivers look for a runtime folder, and say so on every start where a
+    # root shell without a login session has none.
+    if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+        export XDG_RUNTIME_DIR="$build/runtime"
+        mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+    fi
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         echo "Preparing the Wine prefix in $WINEPREFIX (first use only)..."
         "$wine" wineboot --init >/dev/null 2>&1

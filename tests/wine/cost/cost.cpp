@@ -97,7 +97,7 @@ struct FrameCase {
     double target;
 };
 
-// An arrow held past its 300 ms rest steps and saves in every frame after the warm-up.
+// An arrow held past its rest steps and saves in every frame after the warm-up.
 const FrameCase frameCases[] = {{"no waypoint", false, false, 1000, 1.03},
                                 {"with the label", true, false, 1000, 1.04},
                                 {"Left Ctrl + arrow held", true, true, 20, 1.05}};

@@ -21,7 +21,7 @@ import textwrap
 from debian import copyright, deb822
 
 TABLE = "packaging/third_party.txt"
-WIDTH = 91  # the longest line of the notices
+WIDTH = 91  # what the notices' own sentences and lists of pieces are wrapped to
 
 
 def wrap(text):
@@ -90,12 +90,15 @@ def read_table(table):
 
 
 def source_of(name, pattern, source):
-    """The source a piece is built from: a '*' in the source stands for what the pattern's '*'
+    """The source a piece is built from: a '*' in the source stands for what the pattern's one '*'
     matched in the piece's name."""
     if "*" not in source:
         return source
-    parts = [re.escape(part) for part in pattern.split("*")]
-    return source.replace("*", re.fullmatch("(.*)".join(parts), name).group(1))
+    if source.count("*") != 1 or pattern.count("*") != 1 or any(c in pattern for c in "?["):
+        sys.exit(f"{TABLE}: '{pattern} from {source}': a '*' in a source stands for the one '*' of "
+                 "its pattern, which has no other wildcard")
+    before, after = pattern.split("*")
+    return source.replace("*", name[len(before):len(name) - len(after)])
 
 
 def licence_texts(copyright_file, synopsis):

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs the README's two commands on a fresh Debian of the release asked for, as a newcomer would:
 # a new root made with debootstrap holding only git, a clone of this work tree as it is
-# (committed or not) inside it, then scripts/run.sh and scripts/test.sh as root. It downloads
-# about 1 GB and is not part of the test command: run it before a release and after a change to
-# the setup. Everything it mounted is unmounted before anything is removed.
+# (committed or not) inside it, then scripts/run.sh and scripts/test.sh as root. Not part of the
+# test command: CONTRIBUTING.md says when to run it. Everything it mounted is unmounted before
+# anything is removed, and nothing is removed while anything under the root is still mounted.
 #
 # Usage: scripts/fresh_debian.sh 12|13 [CLONE_PATH]
 #   CLONE_PATH  where the clone goes inside the new root (default /root/WaypointDistance); a
@@ -29,23 +29,34 @@ work=$(mktemp -d "${TMPDIR:-/var/tmp}/waypoint-debian-$suite.XXXXXX")
 new_root="$work/root"
 mounted=()
 
-# Ends what still runs inside the new root, unmounts what was mounted there, last first, and
-# removes the root only when nothing is mounted under it any more.
-clean_up() {
-    local link pid i
+# The processes still running inside the new root (Wine's server, say), one PID a line.
+processes_in_root() {
+    local link
     for link in /proc/[0-9]*/root; do
-        [ "$(readlink "$link" 2>/dev/null)" = "$new_root" ] || continue
-        pid=${link#/proc/}
-        kill -KILL "${pid%/root}" 2>/dev/null || true
+        [ "$(readlink "$link" 2>/dev/null)" != "$new_root" ] || basename "$(dirname "$link")"
+    done
+}
+
+# Ends what still runs inside the new root, unmounts what was mounted there, last first, and
+# removes the root only when none of it is mounted any more; else leaves it, and fails.
+clean_up() {
+    local status=$? i tries=0
+    processes_in_root | xargs -r kill -KILL 2>/dev/null || true
+    while [ -n "$(processes_in_root)" ] && [ $tries -lt 50 ]; do
+        sleep 0.1
+        tries=$((tries + 1))
     done
     for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
-        umount "${mounted[$i]}" || umount -l "${mounted[$i]}" || true
+        umount "${mounted[$i]}" || true
     done
-    if findmnt -rn -o TARGET | grep -qF "$new_root"; then
-        echo "error: still mounted under $new_root; left in place for you to unmount and remove" >&2
-        return
-    fi
-    rm -rf "$work"
+    for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
+        if mountpoint -q "${mounted[$i]}"; then
+            echo "error: ${mounted[$i]} is still mounted; $work is left for you to unmount and remove" >&2
+            exit 1
+        fi
+    done
+    rm -rf --one-file-system "$work"
+    exit $status
 }
 trap clean_up EXIT
 
@@ -78,7 +89,7 @@ for command in scripts/run.sh scripts/test.sh; do
     echo
     echo "=== Debian $suite: $command"
     start=$SECONDS
-    in_root bash "$command" || die "$command failed on Debian $suite, after $((SECONDS - start)) s"
+    in_root "./$command" || die "$command failed on Debian $suite, after $((SECONDS - start)) s"
     echo "=== Debian $suite: $command passed in $((SECONDS - start)) s"
 done
 echo

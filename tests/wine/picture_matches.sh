@@ -14,6 +14,6 @@ drawn=$(last_frame_picture "$build" "$(basename "$scenario" .txt)")
 if ! cmp -s "$kept" "$drawn"; then
     fail "$shown is not the picture the DLL draws now; if the change is meant, make it again with:
     scripts/run.sh ${scenario#"$root"/} $shown"
-    diff -u --label "$shown" --label "drawn now" "$kept" "$drawn" | head -n 20 >&2
+    diff -u --label "$shown" --label "drawn now" "$kept" "$drawn" | head -n 20 >&2 || true
 fi
 checks_done "$shown is the picture the DLL draws"

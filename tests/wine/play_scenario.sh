@@ -10,9 +10,8 @@ build=$(realpath "$1")
 scenario=$(realpath "$2")
 name=$(basename "$scenario" .txt)
 picture=$(last_frame_picture "$build" "$name")
-status=0
+# Named whether the scenario passed or not: a failed check is easier to read beside its frame.
+trap '[ ! -f "$picture" ] || echo "The last frame'"'"'s picture: $(path_from_here "$picture")"' EXIT
 run_under_wine "$build" "$name" \
     tests/wine/game_host.exe WaypointDistance.asi tests/wine/ScriptHookRDR2.dll "$scenario" \
-    -- "$(basename "$scenario")" "$(basename "$picture")" || status=$?
-[ ! -f "$picture" ] || echo "The last frame's picture: $(path_from_here "$picture")"
-exit $status
+    -- "$(basename "$scenario")" "$(basename "$picture")"

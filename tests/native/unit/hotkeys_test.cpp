@@ -27,8 +27,8 @@ const int f1 = VK_F1;
 
 const float step = 0.01f;
 const float fine = 0.002f;
-const float x0 = 0.015f;
-const float y0 = 0.025f;
+const float x0 = Settings{}.posX;
+const float y0 = Settings{}.posY;
 
 // Ticks, in milliseconds. A hold begins at press (a second one at laterPress), frames come
 // frameTicks apart, and a held arrow steps at once and then rests: at press + rest it still
@@ -37,6 +37,12 @@ const std::uint32_t rest = 300;
 const std::uint32_t press = 1000;
 const std::uint32_t laterPress = 2000;
 const std::uint32_t frameTicks = 16;
+
+// A save writes the three values; a frame asks for Left Ctrl and Left Shift, and with Left Ctrl
+// down for the four arrows and F1 too.
+const unsigned writesPerSave = 3;
+const unsigned keyQueriesWithoutCtrl = 2;
+const unsigned keyQueriesWithCtrl = keyQueriesWithoutCtrl + 5;
 
 struct Frame {
     std::vector<int> keys;
@@ -77,8 +83,9 @@ class Hotkeys : public testing::Test {
             EXPECT_EQ(settings.posX, frame.posX) << "frame " << i;
             EXPECT_EQ(settings.posY, frame.posY) << "frame " << i;
             EXPECT_EQ(settings.fontSizeIndex, frame.index) << "frame " << i;
-            EXPECT_EQ(standIn::countCalls("WritePrivateProfileStringA"), 3u * frame.saves) << "frame " << i;
-            EXPECT_EQ(standIn::countCalls("GetAsyncKeyState"), controlDown ? 7u : 2u) << "frame " << i;
+            EXPECT_EQ(standIn::countCalls("WritePrivateProfileStringA"), writesPerSave * frame.saves) << "frame " << i;
+            EXPECT_EQ(standIn::countCalls("GetAsyncKeyState"), controlDown ? keyQueriesWithCtrl : keyQueriesWithoutCtrl)
+                << "frame " << i;
             EXPECT_EQ(standIn::countCalls("GetTickCount"), 1u) << "frame " << i;
         }
     }

@@ -18,8 +18,8 @@
 
 int main(int argc, char **argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    if (argc < 2 || argc > 3) {
-        std::printf("usage: game_host SCENARIO [SVG]\n");
+    if (argc != 3) {
+        std::printf("usage: game_host SCENARIO SVG\n");
         return 2;
     }
     std::vector<Step> steps;
@@ -34,11 +34,9 @@ int main(int argc, char **argv) {
         std::printf("no settings file was written\n");
     else
         std::printf("%s:\n%s", std::strrchr(settingsPath, '\\') + 1, settings.c_str());
-    if (argc == 3) {
-        if (!writePicture(argv[2], play.lastLabel())) {
-            std::printf("error: cannot write %s\n", argv[2]);
-            return 1;
-        }
+    if (!writePicture(argv[2], play.lastLabel())) {
+        std::printf("error: cannot write %s\n", argv[2]);
+        return 1;
     }
     if (passed)
         play.describeLastFrame();

@@ -43,7 +43,7 @@ parts_of_dll() {
     done < <(/usr/bin/python3 "$root/tests/wine/dll/pe_file.py" sections "$dll")
     local offset i part
     while read -r offset; do
-        part="the PE headers or padding"
+        part="the PE headers, or data past the last section"
         for i in "${!names[@]}"; do
             if [ "$offset" -ge "${starts[$i]}" ] && [ "$offset" -lt "${ends[$i]}" ]; then
                 part="section ${names[$i]}"

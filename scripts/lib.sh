@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The steps the project's scripts share, written once: setting up the machine, building a
 # preset, running a program under Wine in a fresh folder, naming a path for the person who ran
-# the script, copying the work tree, reading a table of "key: value" blocks, and failing with a
+# the script, reading a table of the DLL, copying the work tree, reading a table of "key: value" blocks, and failing with a
 # message. Sourced; run as "lib.sh FUNCTION ARG...", it runs one of them (CTest prepares Wine
 # that way).
 
@@ -115,6 +115,13 @@ run_under_wine() {
     done
     [ $# = 0 ] || shift
     (cd "$folder" && "$wine" "$program" "$@")
+}
+
+# Reads a table of a PE file (the DLL): tests/wine/dll/pe_file.py, run by Debian's own Python,
+# which has pefile, whatever python3 comes first on the PATH.
+#   pe_file imports|exports|version|sections FILE
+pe_file() {
+    /usr/bin/python3 "$root/tests/wine/dll/pe_file.py" "$@"
 }
 
 # Copies the work tree's files as they are, committed or not (but for those git ignores), from

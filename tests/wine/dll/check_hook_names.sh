@@ -4,19 +4,19 @@
 # decorated names it gives them must be exactly the ones the built DLL imports from
 # ScriptHookRDR2.dll. A declaration with another type gives another name, and fails here.
 #
-# Usage: check_hook_names.sh CLANG NM SOURCE_DIR DLL
+# Usage: check_hook_names.sh CLANG NM DLL
 set -euo pipefail
+source "$(dirname "$0")/../../../scripts/lib.sh"
 clang=$1
 nm=$2
-source=$3
-dll=$4
+dll=$3
 here=$(dirname "$0")
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$clang" --target=x86_64-pc-windows-msvc -std=c++17 -I "$source/src" -c "$here/hook_names.cpp" -o "$work/hook_names.obj"
+"$clang" --target=x86_64-pc-windows-msvc -std=c++17 -I "$root/src" -c "$here/hook_names.cpp" -o "$work/hook_names.obj"
 declared=$("$nm" -u "$work/hook_names.obj" | awk '{print $NF}' | LC_ALL=C sort)
-imported=$(/usr/bin/python3 "$here/pe_file.py" imports "$dll" | awk '$1 == "ScriptHookRDR2.dll" {print $2}')
+imported=$(pe_file imports "$dll" | awk '$1 == "ScriptHookRDR2.dll" {print $2}')
 
 if [ "$(echo "$declared" | wc -l)" != 6 ] || [ "$declared" != "$imported" ]; then
     echo "FAIL: the decorated names of the declarations and the DLL's imports differ"

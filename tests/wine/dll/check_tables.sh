@@ -9,10 +9,9 @@ set -euo pipefail
 source "$(dirname "$0")/../../../scripts/lib.sh"
 dll=$1
 allowlist=$2
-pe_file="$(dirname "$0")/pe_file.py"
 
 
-imports=$(/usr/bin/python3 "$pe_file" imports "$dll")
+imports=$(pe_file imports "$dll")
 allowed=$(grep -v '^#' "$allowlist" | grep . | LC_ALL=C sort)
 [ -n "$imports" ] || fail "no import table read from $dll"
 unlisted=$(LC_ALL=C comm -23 <(echo "$imports") <(echo "$allowed"))
@@ -25,7 +24,7 @@ imported_dlls=$(echo "$imports" | cut -d' ' -f1 | sort -u)
 unexpected=$(comm -23 <(echo "$imported_dlls") <(echo "$allowed_dlls" | sort -u))
 [ -z "$unexpected" ] || fail "imports from DLLs a game folder lacks: $(echo $unexpected)"
 
-exported=$(/usr/bin/python3 "$pe_file" exports "$dll")
+exported=$(pe_file exports "$dll")
 [ -z "$exported" ] || fail "the export table is not empty, it lists:"$'\n'"$exported"
 
 checks_done "import and export tables OK: $(echo "$imports" | wc -l) imports, as listed, from $(echo $imported_dlls); no exports"

@@ -1,9 +1,9 @@
 // A Windows console program that stands in for the game: it reads a scenario, checks every line
 // of it, then plays it with WaypointDistance.asi and the stand-in ScriptHookRDR2.dll from its own
-// folder, prints the settings file at the end and, if asked, draws the last frame into a picture
-// there, which the calling script names.
+// folder, prints the settings file at the end and draws the last frame into a picture there,
+// which the calling script names.
 //
-// Usage: game_host SCENARIO [SVG]
+// Usage: game_host SCENARIO SVG
 
 #include <algorithm>
 #include <cstdio>

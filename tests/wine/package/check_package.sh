@@ -52,7 +52,7 @@ for package in g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x8
     grep -qxF "  $package $installed" "$unpacked/BUILDINFO.txt" || fail "BUILDINFO.txt does not record $package $installed"
 done
 
-resource=$(/usr/bin/python3 "$root/tests/wine/dll/pe_file.py" version "$unpacked/WaypointDistance.asi")
+resource=$(pe_file version "$unpacked/WaypointDistance.asi")
 for line in "ProductName: WaypointDistance" "OriginalFilename: WaypointDistance.asi" "FileVersion: $version" \
     "FILEVERSION: $version.0" "PRODUCTVERSION: $version.0"; do
     grep -qxF "$line" <<<"$resource" || fail "the version resource lacks: $line"

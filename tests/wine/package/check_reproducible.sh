@@ -40,7 +40,7 @@ parts_of_dll() {
         names+=("$name")
         starts+=("$start")
         ends+=($((start + size)))
-    done < <(/usr/bin/python3 "$root/tests/wine/dll/pe_file.py" sections "$dll")
+    done < <(pe_file sections "$dll")
     local offset i part
     while read -r offset; do
         part="the PE headers, or data past the last section"

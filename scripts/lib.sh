@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The steps the project's scripts share, written once: setting up the machine, building a
 # preset, running a program under Wine in a fresh folder, naming a path for the person who ran
-# the script, reading a table of the DLL, copying the work tree, reading a table of "key: value" blocks, and failing with a
-# message. Sourced; run as "lib.sh FUNCTION ARG...", it runs one of them (CTest prepares Wine
-# that way).
+# the script, reading a table of the DLL, copying the work tree, reading a table of "key: value"
+# blocks, and failing with a message. Sourced; run as "lib.sh FUNCTION ARG...", it runs one of
+# them (CTest prepares Wine that way).
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 

@@ -10,7 +10,6 @@ source "$(dirname "$0")/../../../scripts/lib.sh"
 dll=$1
 allowlist=$2
 
-
 imports=$(pe_file imports "$dll")
 allowed=$(grep -v '^#' "$allowlist" | grep . | LC_ALL=C sort)
 [ -n "$imports" ] || fail "no import table read from $dll"

@@ -4,7 +4,8 @@
 # Run with cmake -P:
 #
 # -D SOURCE_DIR=... -D VERSION=1.2.3 -D DLL=.../WaypointDistance.asi -D OUTPUT_DIR=...
-# -D NOTICES_INPUTS=MAP;OBJECT_LIST;HEADER_COPY;HEADER_ORIGIN;TABLE (see third_party_notices.py)
+# -D NOTICES_COMMAND=...   the command that writes THIRD-PARTY-NOTICES.txt into the file named
+#                          after it (THIRD_PARTY_NOTICES_COMMAND in the top CMakeLists.txt)
 include(${CMAKE_CURRENT_LIST_DIR}/source_revision.cmake)
 read_source_revision(${SOURCE_DIR})
 source_version(${VERSION} release_version)
@@ -48,8 +49,7 @@ file(COPY_FILE ${DLL} ${staging}/WaypointDistance.asi)
 file(COPY_FILE ${SOURCE_DIR}/packaging/INSTALL.txt ${staging}/INSTALL.txt)
 file(COPY_FILE ${SOURCE_DIR}/CHANGELOG.md ${staging}/CHANGELOG.md)
 file(COPY_FILE ${SOURCE_DIR}/LICENSE ${staging}/LICENSE.txt)
-execute_process(COMMAND /usr/bin/python3 ${SOURCE_DIR}/cmake/third_party_notices.py ${NOTICES_INPUTS}
-                        ${staging}/THIRD-PARTY-NOTICES.txt COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${NOTICES_COMMAND} ${staging}/THIRD-PARTY-NOTICES.txt COMMAND_ERROR_IS_FATAL ANY)
 string(APPEND build_info "Published releases are built on ${release_system}. A build on another\n"
                          "release passes every check but differs in its bytes. The same bytes as this\n"
                          "build's come from the system and the packages above.\n")

@@ -21,9 +21,7 @@ esac
 clone=${2:-/root/WaypointDistance}
 [[ $clone == /* ]] || die "the clone's path inside the new root must be absolute: $clone"
 [ "$(id -u)" = 0 ] || die "making a Debian root and entering it takes root"
-command -v debootstrap >/dev/null || {
-    apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q debootstrap
-} || die "could not install debootstrap"
+install_packages debootstrap || die "could not install debootstrap"
 
 work=$(mktemp -d "${TMPDIR:-/var/tmp}/waypoint-debian-$suite.XXXXXX")
 new_root="$work/root"

@@ -29,13 +29,15 @@ checks_done() {
 # 12 or 13, as root or with sudo. Every name is Debian's unversioned one, which follows the
 # release's own compiler.
 set_up_machine() {
-    local packages=(
-        cmake make git zip g++ libgtest-dev clang clang-format libclang-rt-dev
-        libfast-float-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
+    install_packages cmake make git zip g++ libgtest-dev clang clang-format libclang-rt-dev \
+        libfast-float-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 \
         python3-pefile python3-debian
-    )
+}
+
+# Installs those of the given Debian packages that are missing, as root or with sudo.
+install_packages() {
     local missing=() package sudo=()
-    for package in "${packages[@]}"; do
+    for package in "$@"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
     done
     [ ${#missing[@]} = 0 ] && return 0

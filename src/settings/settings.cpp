@@ -10,34 +10,32 @@ Settings settings;
 
 namespace {
 
-const char section[] = "Settings";
-
 float loadPosition(const char *key, float fallback) {
     char text[64];
-    GetPrivateProfileStringA(section, key, "", text, sizeof text, settingsPath);
+    GetPrivateProfileStringA(settingsSection, key, "", text, sizeof text, settingsPath);
     return text[0] == '\0' ? fallback : static_cast<float>(textToDouble(text));
 }
 
 void savePosition(const char *key, float value) {
     char text[64];
     formatFixed(text, sizeof text, value, 6);
-    WritePrivateProfileStringA(section, key, text, settingsPath);
+    WritePrivateProfileStringA(settingsSection, key, text, settingsPath);
 }
 
 } // namespace
 
 void loadSettings() {
     const Settings defaults;
-    settings.posX = loadPosition("posX", defaults.posX);
-    settings.posY = loadPosition("posY", defaults.posY);
+    settings.posX = loadPosition(posXKey, defaults.posX);
+    settings.posY = loadPosition(posYKey, defaults.posY);
     settings.fontSizeIndex =
-        static_cast<std::int32_t>(GetPrivateProfileIntA(section, "fontSizeIndex", 0, settingsPath));
+        static_cast<std::int32_t>(GetPrivateProfileIntA(settingsSection, fontSizeIndexKey, 0, settingsPath));
 }
 
 void saveSettings() {
-    savePosition("posX", settings.posX);
-    savePosition("posY", settings.posY);
+    savePosition(posXKey, settings.posX);
+    savePosition(posYKey, settings.posY);
     char text[16];
     formatInteger(text, sizeof text, settings.fontSizeIndex);
-    WritePrivateProfileStringA(section, "fontSizeIndex", text, settingsPath);
+    WritePrivateProfileStringA(settingsSection, fontSizeIndexKey, text, settingsPath);
 }

@@ -14,6 +14,13 @@ extern Settings settings;
 // Relative on purpose: it names the file in the game's current directory at each call.
 inline constexpr char settingsPath[] = ".\\DistanceSettings.ini";
 
+// The file's section and keys. Every player's saved file holds these names: renaming one loses
+// the saved placement.
+inline constexpr char settingsSection[] = "Settings";
+inline constexpr char posXKey[] = "posX";
+inline constexpr char posYKey[] = "posY";
+inline constexpr char fontSizeIndexKey[] = "fontSizeIndex";
+
 // Reads all three values; a missing or empty value gives its default. Never writes the file.
 void loadSettings();
 

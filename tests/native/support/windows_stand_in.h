@@ -16,8 +16,8 @@ namespace standIn {
 extern std::uint32_t tickCount;
 
 // Every call since resetWindows, one line each: "GetAsyncKeyState A2", "GetTickCount",
-// "GetPrivateProfileStringA Settings posX '' 64 <path>", "WritePrivateProfileStringA Settings
-// posX 0.015000 <path>", "GetPrivateProfileIntA Settings fontSizeIndex 0 <path>".
+// "GetPrivateProfileStringA <section> <key> '' 64 <path>", "WritePrivateProfileStringA <section>
+// <key> 0.015000 <path>", "GetPrivateProfileIntA <section> <key> 0 <path>".
 extern std::vector<std::string> windowsCalls;
 
 // No key down, the tick count at 0 and an empty log.

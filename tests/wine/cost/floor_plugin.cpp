@@ -9,8 +9,8 @@
 
 void floorScript() {
     char text[64];
-    GetPrivateProfileStringA("Settings", "posX", "", text, sizeof text, settingsPath);
-    UINT index = GetPrivateProfileIntA("Settings", "fontSizeIndex", 0, settingsPath);
+    GetPrivateProfileStringA(settingsSection, posXKey, "", text, sizeof text, settingsPath);
+    UINT index = GetPrivateProfileIntA(settingsSection, fontSizeIndexKey, 0, settingsPath);
     // The copies the plugin's number text makes, with lengths the compiler cannot bound.
     char copy[64];
     volatile std::size_t length = std::strlen(text);
@@ -19,7 +19,7 @@ void floorScript() {
     std::memset(copy, 0, index % sizeof copy);
     for (;;) {
         if (GetAsyncKeyState(VK_F1) < 0)
-            WritePrivateProfileStringA(copy, "posX", text, settingsPath);
+            WritePrivateProfileStringA(copy, posXKey, text, settingsPath);
         nativeInit(GetTickCount());
         nativePush64(index);
         nativeCall();

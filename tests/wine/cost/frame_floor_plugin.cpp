@@ -31,9 +31,9 @@ void keysAndSave() {
     for (int key : {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN})
         arrow = GetAsyncKeyState(key) < 0 || arrow;
     if (arrow) {
-        WritePrivateProfileStringA("Settings", "posX", positions[++saves & 1], settingsPath);
-        WritePrivateProfileStringA("Settings", "posY", "0.025000", settingsPath);
-        WritePrivateProfileStringA("Settings", "fontSizeIndex", "0", settingsPath);
+        WritePrivateProfileStringA(settingsSection, posXKey, positions[++saves & 1], settingsPath);
+        WritePrivateProfileStringA(settingsSection, posYKey, "0.025000", settingsPath);
+        WritePrivateProfileStringA(settingsSection, fontSizeIndexKey, "0", settingsPath);
     }
     GetAsyncKeyState(VK_F1);
 }

@@ -33,7 +33,7 @@ bool expectNoLabel(Play &play, const Words &) {
 // expect setting KEY VALUE: as the profile functions read it back.
 bool expectSetting(Play &play, const Words &w) {
     char value[64];
-    GetPrivateProfileStringA("Settings", w[2].c_str(), "(missing)", value, sizeof value, settingsPath);
+    GetPrivateProfileStringA(settingsSection, w[2].c_str(), "(missing)", value, sizeof value, settingsPath);
     return w[3] == value ? true : play.fail(w[2] + " is " + value + " in the settings file, not " + w[3]);
 }
 

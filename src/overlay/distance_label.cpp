@@ -45,8 +45,16 @@ float fontScaleFor(std::int32_t fontSizeIndex) {
 
 void formatLabelText(char *label, std::size_t size, float distance) {
     const char unit[] = " m";
-    char *end = formatFixed(label, size - (sizeof unit - 1), distance, 1);
-    std::memcpy(end, unit, sizeof unit);
+    const std::size_t unitLength = sizeof unit - 1;
+    if (size <= unitLength) {
+        if (size > 0)
+            label[0] = '\0';
+        return;
+    }
+    // The number comes out empty where it does not fit before the unit; the label is then empty.
+    char *end = formatFixed(label, size - unitLength, distance, 1);
+    if (end != label)
+        std::memcpy(end, unit, sizeof unit);
 }
 
 void drawDistanceLabel() {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -47,6 +48,36 @@ INSTANTIATE_TEST_SUITE_P(
                     LabelCase{std::numeric_limits<float>::max(), "340282346638528859811704183484516925440.0 m"},
                     LabelCase{-std::numeric_limits<float>::max(), "-340282346638528859811704183484516925440.0 m"},
                     LabelCase{std::numeric_limits<float>::denorm_min(), "0.0 m"}));
+
+// Buffers too small for "0.0 m", each allocated at exactly its size so that the sanitizers see any
+// byte written past it: the label is whole or empty, and a size of 0 gets nothing at all.
+struct SmallBuffer {
+    std::size_t size;
+    const char *text;
+};
+
+std::ostream &operator<<(std::ostream &out, const SmallBuffer &c) { return out << c.size << " bytes"; }
+
+class LabelInASmallBuffer : public testing::TestWithParam<SmallBuffer> {};
+
+TEST_P(LabelInASmallBuffer, IsWholeOrEmptyAndStaysInside) {
+    const std::size_t size = GetParam().size;
+    std::unique_ptr<char[]> label(new char[size]);
+    std::memset(label.get(), 'x', size);
+
+    formatLabelText(label.get(), size, 0.04f);
+
+    if (size > 0) {
+        ASSERT_NE(std::memchr(label.get(), '\0', size), nullptr) << "no terminator";
+        EXPECT_STREQ(label.get(), GetParam().text);
+    }
+}
+
+const std::size_t wholeLabel = sizeof "0.0 m";
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LabelInASmallBuffer,
+                         testing::Values(SmallBuffer{0, ""}, SmallBuffer{1, ""}, SmallBuffer{2, ""}, SmallBuffer{3, ""},
+                                         SmallBuffer{wholeLabel - 1, ""}, SmallBuffer{wholeLabel, "0.0 m"}));
 
 TEST(LabelTextSample, MatchesPrintfNearTiesAndSmallDistances) {
     int mismatches = 0;

@@ -41,9 +41,13 @@ std::string missingGivesTheDefault() {
     problems.expect(GetPrivateProfileIntA("Settings", "fontSizeIndex", 7, ".\\none.ini") == 7,
                     "no file: not the default number");
     problems.expect(!exists(".\\none.ini"), "reading made the file");
+    // Each file holds a value of its own, read first: a default read from a file that was never
+    // written would prove nothing.
     writeFile(".\\other_section.ini", "[Other]\nposX=1\n");
+    problems.expect(readString(".\\other_section.ini", "Other", "posX") == "1", "other section: its value not read");
     problems.expect(readString(".\\other_section.ini", "Settings", "posX") == "dflt", "no section: not the default");
     writeFile(".\\other_key.ini", "[Settings]\nposY=1\n");
+    problems.expect(readString(".\\other_key.ini", "Settings", "posY") == "1", "other key: its value not read");
     problems.expect(readString(".\\other_key.ini", "Settings", "posX") == "dflt", "no key: not the default text");
     problems.expect(GetPrivateProfileIntA("Settings", "fontSizeIndex", 7, ".\\other_key.ini") == 7,
                     "no key: not the default number");

@@ -12,6 +12,7 @@
 #include "host/plugin_main.h"
 #include "script_hook_stand_in.h"
 #include "settings/settings.h"
+#include "settings_file_text.h"
 #include "stand_in_scope.h"
 #include "temporary_folder.h"
 #include "windows_stand_in.h"
@@ -81,7 +82,8 @@ TEST(FrameHeap, CounterSeesAllocations) {
 
 TEST(FrameHeap, LoadAndFramesWithSavesAllocateNothing) {
     standIn::TemporaryFolder folder;
-    folder.write(settingsPath, "[Settings]\nposX=0.5abc\nposY=0x1.8p-2\nfontSizeIndex=1\n");
+    folder.write(settingsPath,
+                 standIn::settingsFileText({{posXKey, "0.5abc"}, {posYKey, "0x1.8p-2"}, {fontSizeIndexKey, "1"}}));
     standIn::resetGame();
     standIn::resetWindows();
     standIn::game.setWaypoint({100, 200});
@@ -90,6 +92,7 @@ TEST(FrameHeap, LoadAndFramesWithSavesAllocateNothing) {
     counting = true;
     allocations = 0;
     loadSettings();
+    const Settings loaded = settings;
     const int held[][3] = {{VK_LCONTROL, VK_RIGHT, VK_F1}, {VK_LCONTROL, VK_DOWN, VK_LSHIFT}, {VK_LCONTROL, 0, 0}};
     for (int frame = 0; frame < 600; ++frame) {
         const int *keys = held[(frame / 50) % 3];
@@ -100,6 +103,10 @@ TEST(FrameHeap, LoadAndFramesWithSavesAllocateNothing) {
     counting = false;
 
     EXPECT_EQ(allocations, 0);
+    // The file's values, so that the counted load parsed them.
+    EXPECT_EQ(loaded.posX, 0.5f);
+    EXPECT_EQ(loaded.posY, 0.375f);
+    EXPECT_EQ(loaded.fontSizeIndex, 1);
     EXPECT_GT(standIn::countCalls("WritePrivateProfileStringA"), 300u);
     EXPECT_EQ(standIn::game.textCount, 600u);
 }

@@ -154,16 +154,17 @@ TEST_F(Hotkeys, EveryKeyInOneFrameSavesFiveTimesInKeyOrder) {
 
     updateFrame();
 
-    const std::string path = std::string(" ") + settingsPath;
+    auto write = [](const char *key, const char *text) {
+        return std::string("WritePrivateProfileStringA ") + settingsSection + " " + key + " " + text + " " +
+               settingsPath;
+    };
     auto save = [&](float x, float y, int index) {
         char text[3][64];
         std::snprintf(text[0], 64, "%.6f", static_cast<double>(x));
         std::snprintf(text[1], 64, "%.6f", static_cast<double>(y));
         std::snprintf(text[2], 64, "%d", index);
-        return std::vector<std::string>{"WritePrivateProfileStringA Settings posX " + std::string(text[0]) + path,
-                                        "WritePrivateProfileStringA Settings posY " + std::string(text[1]) + path,
-                                        "WritePrivateProfileStringA Settings fontSizeIndex " + std::string(text[2]) +
-                                            path};
+        return std::vector<std::string>{write(posXKey, text[0]), write(posYKey, text[1]),
+                                        write(fontSizeIndexKey, text[2])};
     };
     std::vector<std::string> expected{"GetAsyncKeyState A2", "GetAsyncKeyState A0", "GetTickCount",
                                       "GetAsyncKeyState 25"};

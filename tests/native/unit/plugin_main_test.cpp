@@ -5,8 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "host/plugin_main.h"
-#include "script_hook_stand_in.h"
+#include "native_calls.h"
 #include "settings/settings.h"
+#include "settings_file_text.h"
 #include "temporary_folder.h"
 #include "windows_stand_in.h"
 
@@ -81,7 +82,8 @@ TEST(ScriptMain, LoadsSettingsOnceThenRunsOneFrameBeforeEachZeroWait) {
     standIn::resetGame();
     standIn::resetWindows();
     standIn::TemporaryFolder folder;
-    folder.write(settingsPath, "[Settings]\nposX=0.5\nposY=0.25\nfontSizeIndex=2\n");
+    folder.write(settingsPath,
+                 standIn::settingsFileText({{posXKey, "0.5"}, {posYKey, "0.25"}, {fontSizeIndexKey, "2"}}));
     game.setWaypoint({1.0f, 0});
     frameEnds.clear();
     standIn::atEachWait = noteFrameEnd;

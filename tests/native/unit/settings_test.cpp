@@ -1,20 +1,25 @@
 // Loading and saving the settings file, on a real file in a temporary folder.
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "settings/settings.h"
+#include "settings_file_text.h"
 #include "temporary_folder.h"
 #include "windows_stand_in.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
+using standIn::settingsFileText;
 
 // Where the label stands when the file gives no value.
 const float defaultX = 0.015f;
@@ -40,7 +45,13 @@ class SettingsFile : public testing::Test {
     standIn::TemporaryFolder folder;
 };
 
-TEST_F(SettingsFile, LoadReadsAllThreeKeysWithTheRelativePathAndWritesNothing) {
+// The file as every player's saved one holds it: the section, the three keys and the text of
+// their values, spelled out here and nowhere else in the tests. Changing any of them loses every
+// player's saved placement, so a rename must fail here; the other tests take the names from
+// settings.h.
+class SettingsFileFormat : public SettingsFile {};
+
+TEST_F(SettingsFileFormat, ASavedFileIsReadWithTheRelativePathAndNothingWritten) {
     load("[Settings]\nposX=0.5\nposY=0.75\nfontSizeIndex=2\n");
 
     EXPECT_EQ(settings.posX, 0.5f);
@@ -50,6 +61,16 @@ TEST_F(SettingsFile, LoadReadsAllThreeKeysWithTheRelativePathAndWritesNothing) {
                                             onFile("GetPrivateProfileStringA Settings posY '' 64"),
                                             onFile("GetPrivateProfileIntA Settings fontSizeIndex 0")}));
     EXPECT_EQ(file(), "[Settings]\nposX=0.5\nposY=0.75\nfontSizeIndex=2\n");
+}
+
+TEST_F(SettingsFileFormat, FirstSaveCreatesTheFileWithAllThreeKeysInOrder) {
+    settings.fontSizeIndex = 1;
+    saveSettings();
+
+    EXPECT_EQ(standIn::windowsCalls, (Lines{onFile("WritePrivateProfileStringA Settings posX 0.015000"),
+                                            onFile("WritePrivateProfileStringA Settings posY 0.025000"),
+                                            onFile("WritePrivateProfileStringA Settings fontSizeIndex 1")}));
+    EXPECT_EQ(file(), "[Settings]\nposX=0.015000\nposY=0.025000\nfontSizeIndex=1\n");
 }
 
 TEST_F(SettingsFile, NoFileGivesTheDefaultsAndCreatesNoFile) {
@@ -63,16 +84,17 @@ TEST_F(SettingsFile, NoFileGivesTheDefaultsAndCreatesNoFile) {
 }
 
 struct PositionCase {
-    const char *line;
+    const char *value;
     float posX;
 };
 
-std::ostream &operator<<(std::ostream &out, const PositionCase &c) { return out << c.line; }
+std::ostream &operator<<(std::ostream &out, const PositionCase &c) { return out << posXKey << "=" << c.value; }
 
 class PositionText : public SettingsFile, public testing::WithParamInterface<PositionCase> {};
 
+// posY's value shows that the file was read.
 TEST_P(PositionText, IsConvertedFromItsLongestNumericPrefix) {
-    load(std::string("[Settings]\n") + GetParam().line + "\nposY=0.5\n");
+    load(settingsFileText({{posXKey, GetParam().value}, {posYKey, "0.5"}}));
     if (std::isnan(GetParam().posX))
         EXPECT_TRUE(std::isnan(settings.posX));
     else
@@ -84,50 +106,40 @@ TEST_P(PositionText, IsConvertedFromItsLongestNumericPrefix) {
 const float inf = std::numeric_limits<float>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
-    Lines, PositionText,
-    testing::Values(PositionCase{"posX=0", 0.0f}, PositionCase{"posX=", defaultX}, PositionCase{"posX=0.5abc", 0.5f},
-                    PositionCase{"posX=0,5", 0.0f}, PositionCase{"posX=abc", 0.0f}, PositionCase{"posX=-", 0.0f},
-                    PositionCase{"posX=1e39", inf}, PositionCase{"posX=-1e39", -inf}, PositionCase{"posX=1e400", inf},
-                    PositionCase{"posX=1e-50", 0.0f}, PositionCase{"posX=-inf", -inf},
-                    PositionCase{"posX=NaN", std::numeric_limits<float>::quiet_NaN()},
-                    PositionCase{"posX=0x1.8p-1", 0.75f}, PositionCase{"posX=.25e1", 2.5f},
-                    PositionCase{"posX=0.123456789", 0.123456789f},
-                    PositionCase{"posX=0.5000000000000000000000000000000000000000000000000000000000000e5", 0.5f}));
+    Values, PositionText,
+    testing::Values(PositionCase{"0", 0.0f}, PositionCase{"", defaultX}, PositionCase{"0.5abc", 0.5f},
+                    PositionCase{"0,5", 0.0f}, PositionCase{"abc", 0.0f}, PositionCase{"-", 0.0f},
+                    PositionCase{"1e39", inf}, PositionCase{"-1e39", -inf}, PositionCase{"1e400", inf},
+                    PositionCase{"1e-50", 0.0f}, PositionCase{"-inf", -inf},
+                    PositionCase{"NaN", std::numeric_limits<float>::quiet_NaN()}, PositionCase{"0x1.8p-1", 0.75f},
+                    PositionCase{".25e1", 2.5f}, PositionCase{"0.123456789", 0.123456789f},
+                    PositionCase{"0.5000000000000000000000000000000000000000000000000000000000000e5", 0.5f}));
 
 TEST_F(SettingsFile, IndexIsStoredUnchanged) {
     for (const char *text : {"2147483647", "-2147483648", "-1", "7"}) {
-        load(std::string("[Settings]\nfontSizeIndex=") + text + "\n");
+        load(settingsFileText({{fontSizeIndexKey, text}}));
         EXPECT_EQ(std::to_string(settings.fontSizeIndex), text);
         saveSettings();
-        EXPECT_NE(file().find(std::string("fontSizeIndex=") + text + "\n"), std::string::npos)
+        EXPECT_NE(file().find(std::string(fontSizeIndexKey) + "=" + text + "\n"), std::string::npos)
             << "saved back: " << file();
     }
 }
 
-TEST_F(SettingsFile, FirstSaveCreatesTheFileWithAllThreeKeysInOrder) {
-    settings.fontSizeIndex = 1;
-    saveSettings();
-
-    EXPECT_EQ(standIn::windowsCalls, (Lines{onFile("WritePrivateProfileStringA Settings posX 0.015000"),
-                                            onFile("WritePrivateProfileStringA Settings posY 0.025000"),
-                                            onFile("WritePrivateProfileStringA Settings fontSizeIndex 1")}));
-    EXPECT_EQ(file(), "[Settings]\nposX=0.015000\nposY=0.025000\nfontSizeIndex=1\n");
-}
-
 TEST_F(SettingsFile, SaveRewritesEveryKeyAndKeepsOtherLines) {
-    load("[Settings]\nposY=0.5\nmine=yes\nfontSizeIndex=-7\n");
+    load(settingsFileText({{posYKey, "0.5"}, {"mine", "yes"}, {fontSizeIndexKey, "-7"}}));
     settings.posX = 0.0078125f;
     saveSettings();
-    EXPECT_EQ(file(), "[Settings]\nposY=0.500000\nmine=yes\nfontSizeIndex=-7\nposX=0.007812\n");
+    EXPECT_EQ(file(), settingsFileText(
+                          {{posYKey, "0.500000"}, {"mine", "yes"}, {fontSizeIndexKey, "-7"}, {posXKey, "0.007812"}}));
 }
 
 TEST_F(SettingsFile, FullPrecisionLastsUntilTheNextSaveWhichKeepsSixDecimals) {
-    load("[Settings]\nposX=0.123456789\nposY=1e39\n");
+    load(settingsFileText({{posXKey, "0.123456789"}, {posYKey, "1e39"}}));
     EXPECT_EQ(settings.posX, 0.123456789f);
     EXPECT_EQ(settings.posY, inf);
 
     saveSettings();
-    EXPECT_EQ(file(), "[Settings]\nposX=0.123457\nposY=inf\nfontSizeIndex=0\n");
+    EXPECT_EQ(file(), settingsFileText({{posXKey, "0.123457"}, {posYKey, "inf"}, {fontSizeIndexKey, "0"}}));
 
     loadSettings();
     EXPECT_EQ(settings.posX, 0.123457f);
@@ -140,12 +152,34 @@ TEST_F(SettingsFile, FailedWriteIsIgnoredAndTheNextSaveWritesAllKeysAgain) {
 
     saveSettings();
 
+    // The folder still stands where the file would go: the writes had nowhere to go.
+    EXPECT_TRUE(std::filesystem::is_directory(standIn::localPath(settingsPath)));
     EXPECT_EQ(settings.posX, 0.5f);
     EXPECT_EQ(settings.posY, 0.25f);
     EXPECT_EQ(settings.fontSizeIndex, 2);
     std::filesystem::remove(standIn::localPath(settingsPath));
     saveSettings();
-    EXPECT_EQ(file(), "[Settings]\nposX=0.500000\nposY=0.250000\nfontSizeIndex=2\n");
+    EXPECT_EQ(file(), settingsFileText({{posXKey, "0.500000"}, {posYKey, "0.250000"}, {fontSizeIndexKey, "2"}}));
+}
+
+// Each seed of the settings fuzzer is a file that the load reads: at least one value comes from
+// it rather than from the defaults, so the fuzzer starts from the parsing, not from a file that
+// goes unread.
+TEST_F(SettingsFile, EveryFuzzSeedGivesAValueOtherThanTheDefault) {
+    const Settings defaults;
+    int seeds = 0;
+    for (const auto &seed : std::filesystem::directory_iterator(SETTINGS_FILE_SEEDS)) {
+        std::ifstream in(seed.path(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        load(text.str());
+        ++seeds;
+        bool fromFile = std::memcmp(&settings.posX, &defaults.posX, sizeof(float)) != 0 ||
+                        std::memcmp(&settings.posY, &defaults.posY, sizeof(float)) != 0 ||
+                        settings.fontSizeIndex != defaults.fontSizeIndex;
+        EXPECT_TRUE(fromFile) << seed.path().filename() << " loads as the defaults";
+    }
+    EXPECT_GT(seeds, 0) << "no seeds in " << SETTINGS_FILE_SEEDS;
 }
 
 } // namespace

@@ -18,9 +18,10 @@ bool setLocale(Play &play, const Words &w) {
     return true;
 }
 
-// setting KEY VALUE: written through the profile functions, as a player's edit would read.
+// setting KEY VALUE: written through the profile functions, as a player's edit would read. Only
+// the plugin's own keys are taken, so that a line cannot write a value the plugin never reads.
 bool writeSetting(Play &play, const Words &w) {
-    WritePrivateProfileStringA("Settings", w[1].c_str(), w[2].c_str(), settingsPath);
+    WritePrivateProfileStringA(settingsSection, w[1].c_str(), w[2].c_str(), settingsPath);
     play.noteSettingsFile();
     return true;
 }
@@ -63,7 +64,7 @@ const std::vector<Command> commands = {
       {"load refused", [](Play &play, const Words &) { return play.loadRefused(); }, true}}},
     {"unload", "'unload' alone", {{"unload", [](Play &play, const Words &) { return play.unload(); }}}},
     {"locale", "'locale NAME', such as 'locale German_Germany.1252'", {{"locale WORD", setLocale}}},
-    {"setting", "'setting KEY VALUE'", {{"setting WORD WORD", writeSetting}}},
+    {"setting", "'setting KEY VALUE' with a key of the settings file", {{"setting SETTING WORD", writeSetting}}},
     // The game's map waypoint has no height, so a scenario cannot give it one.
     {"waypoint",
      "'waypoint X Y' or 'waypoint none' (a map waypoint has no height)",
@@ -91,7 +92,7 @@ const std::vector<Command> commands = {
      "'expect no settings file', 'expect registered', 'expect unregistered' or 'expect decimal comma'",
      {{"expect label WORD at NUMBER NUMBER scale NUMBER", expectLabel, true},
       {"expect no label", expectNoLabel, true},
-      {"expect setting WORD WORD", expectSetting, true},
+      {"expect setting SETTING WORD", expectSetting, true},
       {"expect no settings file", expectNoSettingsFile, true},
       {"expect registered", expectRegistered, true},
       {"expect unregistered", expectUnregistered, true},

@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include "settings/settings.h"
+
 namespace {
 
 struct ScenarioError {
@@ -61,6 +63,8 @@ bool wordFits(const std::string &pattern, const std::string &word) {
         return isCount(word);
     if (pattern == "KEY")
         return keyCode(word) != 0;
+    if (pattern == "SETTING")
+        return word == posXKey || word == posYKey || word == fontSizeIndexKey;
     return pattern == "WORD" || pattern == word;
 }
 

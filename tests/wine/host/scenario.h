@@ -13,8 +13,8 @@ using Words = std::vector<std::string>;
 class Play;
 
 // What a line may hold, as words: literal words, NUMBER (a decimal number), COUNT (a whole
-// number), KEY (a key name), WORD (any word, or a "quoted text"); "KEY..." takes any number of
-// keys, none included.
+// number), KEY (a key name), SETTING (a key of the plugin's settings file), WORD (any word, or a
+// "quoted text"); "KEY..." takes any number of keys, none included.
 struct Form {
     const char *words;
     bool (*run)(Play &play, const Words &words);

@@ -25,44 +25,96 @@ class DistanceLabel : public testing::Test {
     }
 };
 
-TEST_F(DistanceLabel, WithoutWaypointMakesOneCall) {
-    drawDistanceLabel();
-    standIn::expectFrameCalls({{waypointActive, {}}});
-    EXPECT_EQ(game.textCount, 0u);
-}
+// A label frame, one row per world: what the game answers, the placement, and every call the frame
+// must make, in order. createVarString's two text pointers are the plugin's own, so the row gives
+// the texts they must name instead.
+struct LabelFrame {
+    const char *name;
+    MapPoint waypoint;
+    Position character;
+    std::uint32_t handle;
+    std::uint64_t gameText; // createVarString's answer
+    Settings placement;
+    const char *label;
+    std::vector<standIn::ExpectedCall> calls;
+};
 
-TEST_F(DistanceLabel, DrawsTheLabelWithElevenCallsInOrder) {
-    game.setWaypoint({100.5f, -200.25f});
-    game.character = {1.0f, 2.0f, 3.0f};
-    game.characterHandle = 0xFFFFFFF0u;
-    game.setAnswer(createVarString, 0x0000123456789ABCu);
-    settings.posX = 0.25f;
-    settings.posY = 0.75f;
-    settings.fontSizeIndex = 1;
+std::ostream &operator<<(std::ostream &out, const LabelFrame &c) { return out << c.name; }
+
+class LabelFrames : public DistanceLabel, public testing::WithParamInterface<LabelFrame> {};
+
+TEST_P(LabelFrames, MakeTheElevenCallsInOrder) {
+    const LabelFrame &frame = GetParam();
+    game.setWaypoint(frame.waypoint);
+    game.character = frame.character;
+    game.characterHandle = frame.handle;
+    game.setAnswer(createVarString, frame.gameText);
+    settings = frame.placement;
 
     drawDistanceLabel();
 
     const NativeCallRecord *varString = game.lastCall(createVarString);
     ASSERT_NE(varString, nullptr);
-    std::uint64_t literalArg = varString->args[1];
-    std::uint64_t labelArg = varString->args[2];
-    EXPECT_STREQ(reinterpret_cast<const char *>(literalArg), "LITERAL_STRING");
-    standIn::expectFrameCalls({
-        {waypointActive, {}},
-        {waypointCoords, {}},
-        {playerPed, {}},
-        {entityCoords, {0xFFFFFFF0u, 1, 0}},
-        {distanceBetweenCoords,
-         {floatSlot(1.0f), floatSlot(2.0f), floatSlot(3.0f), floatSlot(100.5f), floatSlot(-200.25f), floatSlot(0.0f),
-          0}},
-        {setTextScale, {floatSlot(fontScales[1]), floatSlot(fontScales[1])}},
-        {setTextColor, {255, 255, 255, 230}},
-        {setTextCentre, {0}},
-        {setTextDropShadow, {1, 0, 0, 0, 255}},
-        {createVarString, {10, literalArg, labelArg}},
-        {displayText, {0x0000123456789ABCu, floatSlot(0.25f), floatSlot(0.75f)}},
-    });
+    ASSERT_EQ(varString->argCount, 3u);
+    EXPECT_STREQ(reinterpret_cast<const char *>(varString->args[1]), "LITERAL_STRING");
+    EXPECT_STREQ(game.madeText, frame.label);
+    std::vector<standIn::ExpectedCall> calls = frame.calls;
+    for (standIn::ExpectedCall &call : calls) {
+        if (call.hash == createVarString)
+            call.args = {call.args[0], varString->args[1], varString->args[2]};
+    }
+    standIn::expectFrameCalls(calls);
+    EXPECT_EQ(game.textCount, 1u);
 }
+
+const float inf = std::numeric_limits<float>::infinity();
+const std::uint64_t textPointer = 0x0000123456789ABCu;
+
+const LabelFrame labelFrames[] = {
+    // A handle with its top bit set goes on as its 32 bits, the game's text pointer whole.
+    {"HighHandleAndTextPointer",
+     {100.5f, -200.25f},
+     {1.0f, 2.0f, 3.0f},
+     0xFFFFFFF0u,
+     textPointer,
+     {0.25f, 0.75f, 1},
+     "225.4 m",
+     {{waypointActive, {}},
+      {waypointCoords, {}},
+      {playerPed, {}},
+      {entityCoords, {0xFFFFFFF0u, 1, 0}},
+      {distanceBetweenCoords,
+       {floatSlot(1.0f), floatSlot(2.0f), floatSlot(3.0f), floatSlot(100.5f), floatSlot(-200.25f), floatSlot(0.0f), 0}},
+      {setTextScale, {floatSlot(fontScales[1]), floatSlot(fontScales[1])}},
+      {setTextColor, {255, 255, 255, 230}},
+      {setTextCentre, {0}},
+      {setTextDropShadow, {1, 0, 0, 0, 255}},
+      {createVarString, {10}},
+      {displayText, {textPointer, floatSlot(0.25f), floatSlot(0.75f)}}}},
+    // A null text pointer and positions off the screen go on unchanged; an exact tie rounds to the
+    // even digit.
+    {"NullTextAndPositionsOffTheScreen",
+     {2.25f, 0},
+     {0, 0, 110.0f},
+     7,
+     0,
+     {-0.5f, inf, 0},
+     "2.2 m",
+     {{waypointActive, {}},
+      {waypointCoords, {}},
+      {playerPed, {}},
+      {entityCoords, {7, 1, 0}},
+      {distanceBetweenCoords, {0, 0, floatSlot(110.0f), floatSlot(2.25f), 0, 0, 0}},
+      {setTextScale, {floatSlot(fontScales[0]), floatSlot(fontScales[0])}},
+      {setTextColor, {255, 255, 255, 230}},
+      {setTextCentre, {0}},
+      {setTextDropShadow, {1, 0, 0, 0, 255}},
+      {createVarString, {10}},
+      {displayText, {0, floatSlot(-0.5f), floatSlot(inf)}}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Worlds, LabelFrames, testing::ValuesIn(labelFrames),
+                         [](const testing::TestParamInfo<LabelFrame> &info) { return std::string(info.param.name); });
 
 // The game leaves junk in the high half of the flag's slot; only the low half says "no waypoint".
 TEST_F(DistanceLabel, ReadsOnlyTheLowHalfOfTheWaypointFlag) {
@@ -70,33 +122,6 @@ TEST_F(DistanceLabel, ReadsOnlyTheLowHalfOfTheWaypointFlag) {
     drawDistanceLabel();
     standIn::expectFrameCalls({{waypointActive, {}}});
     EXPECT_EQ(game.textCount, 0u);
-}
-
-TEST_F(DistanceLabel, PassesTextAndPositionsOnUnchanged) {
-    game.setWaypoint({2.25f, 0});
-    game.character = {0, 0, 110.0f};
-    game.characterHandle = 7;
-    game.setAnswer(createVarString, 0);
-    settings.posX = -0.5f;
-    settings.posY = std::numeric_limits<float>::infinity();
-
-    drawDistanceLabel();
-
-    EXPECT_STREQ(game.madeText, "2.2 m");
-    EXPECT_EQ(game.textCount, 1u);
-    const NativeCallRecord *varString = game.lastCall(createVarString);
-    ASSERT_NE(varString, nullptr);
-    standIn::expectLastCalls({{waypointActive, {}},
-                              {waypointCoords, {}},
-                              {playerPed, {}},
-                              {entityCoords, {7, 1, 0}},
-                              {distanceBetweenCoords, {0, 0, floatSlot(110.0f), floatSlot(2.25f), 0, 0, 0}},
-                              {setTextScale, {floatSlot(fontScales[0]), floatSlot(fontScales[0])}},
-                              {setTextColor, {255, 255, 255, 230}},
-                              {setTextCentre, {0}},
-                              {setTextDropShadow, {1, 0, 0, 0, 255}},
-                              {createVarString, {10, varString->args[1], varString->args[2]}},
-                              {displayText, {0, floatSlot(-0.5f), floatSlot(std::numeric_limits<float>::infinity())}}});
 }
 
 // The game's waypoint lies at height 0, under the character's feet only at sea level: the

@@ -55,6 +55,27 @@ INSTANTIATE_TEST_SUITE_P(Reasons, DllMainReasons,
                                          DllMainCase{DLL_THREAD_ATTACH, nullptr, 0, 0},
                                          DllMainCase{DLL_THREAD_DETACH, nullptr, 0, 0}, DllMainCase{7, nullptr, 0, 0}));
 
+// A frame without a waypoint still reads the keys and acts on them, so that the label can be
+// placed while it is hidden; of the natives it asks only whether a waypoint is set.
+TEST(UpdateFrame, WithoutAWaypointReadsTheKeysAndAsksOnlyForTheWaypoint) {
+    standIn::resetGame();
+    standIn::resetWindows();
+    standIn::TemporaryFolder folder;
+    settings = Settings{};
+    // A frame with Left Ctrl alone ends any hold left by an earlier test.
+    standIn::setKeysDown({VK_LCONTROL});
+    updateFrame();
+    standIn::setKeysDown({VK_LCONTROL, VK_RIGHT});
+    standIn::resetGame();
+
+    updateFrame();
+
+    EXPECT_GT(settings.posX, Settings{}.posX);
+    EXPECT_TRUE(folder.exists(settingsPath));
+    standIn::expectFrameCalls({{nativeHashes::waypointActive, {}}});
+    EXPECT_EQ(game.textCount, 0u);
+}
+
 // What each frame left when its wait came: the labels drawn so far, the last one's place, and
 // the Windows calls made so far.
 struct FrameEnd {

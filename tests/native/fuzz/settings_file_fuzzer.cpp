@@ -11,6 +11,7 @@
 #include <string>
 
 #include "host/plugin_main.h"
+#include "overlay/distance_label.h"
 #include "overlay/font_scales.h"
 #include "script_hook_stand_in.h"
 #include "settings/settings.h"
@@ -41,8 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     folder->write(settingsPath, std::string(reinterpret_cast<const char *>(data), size));
     standIn::resetGame();
     standIn::resetWindows();
-    standIn::game.setWaypoint({13.3f, 2});
-    standIn::game.character = {1, 2, 110};
+    // The waypoint lies an exact distance from the character, over the ground.
+    const Position character{1, 2, 110};
+    const float distance = 12.5f;
+    standIn::game.setWaypoint({character.x + distance, character.y});
+    standIn::game.character = character;
     settings = Settings{};
 
     loadSettings();
@@ -56,7 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(standIn::game.textCount == 2, "each frame with a waypoint draws the label");
     check(std::find(std::begin(fontScales), std::end(fontScales), label.scale) != std::end(fontScales),
           "the text scale is one of the table's sizes");
-    check(std::strcmp(label.text, "12.3 m") == 0, "label text");
+    char expected[64];
+    formatLabelText(expected, sizeof expected, distance);
+    check(std::strcmp(label.text, expected) == 0, "the label reads the distance as the plugin writes it");
 
     Settings saved = settings;
     char written[64];

@@ -5,91 +5,62 @@
 # test command: CONTRIBUTING.md says when to run it. Everything it mounted is unmounted before
 # anything is removed, and nothing is removed while anything under the root is still mounted.
 #
-# Usage: scripts/fresh_debian.sh 12|13 [CLONE_PATH]
-#   CLONE_PATH  where the clone goes inside the new root (default /root/WaypointDistance); a
-#               path holding a space checks that the project builds and tests there too
+# Usage: scripts/fresh_debian.sh 12|13 [CLONE_PATH] [--package DIR]
+#   CLONE_PATH     where the clone goes inside the new root (default /root/WaypointDistance); a
+#                  path holding a space checks that the project builds and tests there too
+#   --package DIR  copies the package the test command made, the zip and the files SHA256SUMS
+#                  names beside it, into DIR: the release's files, when the release is built
 # The new root lives under $TMPDIR (default /var/tmp) while it runs; the commands' output goes to
 # the terminal, and the package's SHA256SUMS and BUILDINFO.txt are printed at the end.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
-case ${1:-} in
+usage="usage: scripts/fresh_debian.sh 12|13 [CLONE_PATH] [--package DIR]"
+positional=()
+package_dir=""
+while [ $# -gt 0 ]; do
+    case $1 in
+    --package)
+        [ $# -ge 2 ] || die "$usage"
+        package_dir=$(realpath -m "$2")
+        shift 2
+        ;;
+    *)
+        positional+=("$1")
+        shift
+        ;;
+    esac
+done
+case ${positional[0]:-} in
 12 | bookworm) suite=bookworm ;;
 13 | trixie) suite=trixie ;;
-*) die "usage: scripts/fresh_debian.sh 12|13 [CLONE_PATH]" ;;
+*) die "$usage" ;;
 esac
-clone=${2:-/root/WaypointDistance}
+clone=${positional[1]:-/root/WaypointDistance}
 [[ $clone == /* ]] || die "the clone's path inside the new root must be absolute: $clone"
 [ "$(id -u)" = 0 ] || die "making a Debian root and entering it takes root"
 install_packages debootstrap || die "could not install debootstrap"
 
-work=$(mktemp -d "${TMPDIR:-/var/tmp}/waypoint-debian-$suite.XXXXXX")
-new_root="$work/root"
-mounted=()
-
-# The processes still running inside the new root (Wine's server, say), one PID a line.
-processes_in_root() {
-    local link
-    for link in /proc/[0-9]*/root; do
-        [ "$(readlink "$link" 2>/dev/null)" != "$new_root" ] || basename "$(dirname "$link")"
-    done
-}
-
-# Ends what still runs inside the new root, unmounts what was mounted there, last first, and
-# removes the root only when none of it is mounted any more; else leaves it, and fails.
-clean_up() {
-    local status=$? i tries=0
-    processes_in_root | xargs -r kill -KILL 2>/dev/null || true
-    while [ -n "$(processes_in_root)" ] && [ $tries -lt 50 ]; do
-        sleep 0.1
-        tries=$((tries + 1))
-    done
-    for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
-        umount "${mounted[$i]}" || true
-    done
-    for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
-        if mountpoint -q "${mounted[$i]}"; then
-            echo "error: ${mounted[$i]} is still mounted; $work is left for you to unmount and remove" >&2
-            exit 1
-        fi
-    done
-    rm -rf --one-file-system "$work"
-    exit $status
-}
-trap clean_up EXIT
-
-mount_in_root() {
-    local target="$new_root$1"
-    shift
-    mkdir -p "$target"
-    mount "$@" "$target"
-    mounted+=("$target")
-}
-
-echo "Making a fresh Debian $suite root in $new_root..."
-debootstrap --variant=minbase --include=git "$suite" "$new_root" >"$work/debootstrap.log" 2>&1 ||
-    { tail -n 20 "$work/debootstrap.log" >&2; die "debootstrap failed"; }
-cp /etc/resolv.conf "$new_root/etc/resolv.conf"
-mount_in_root /proc -t proc proc
-mount_in_root /dev/pts -t devpts devpts
-mount_in_root /dev/shm -t tmpfs tmpfs
+make_debian_root "$suite"
 
 echo "Cloning the work tree into $clone..."
-mkdir -p "$(dirname "$new_root$clone")"
-git clone -q --no-local "$root" "$new_root$clone"
-copy_work_tree "$root" "$new_root$clone"
+mkdir -p "$(dirname "$debian_root$clone")"
+git clone -q --no-local "$root" "$debian_root$clone"
+copy_work_tree "$root" "$debian_root$clone"
 
-in_root() {
-    chroot "$new_root" env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        TERM="${TERM:-dumb}" bash -c 'cd "$1" && shift && "$@"' bash "$clone" "$@"
-}
 for command in scripts/run.sh scripts/test.sh; do
     echo
     echo "=== Debian $suite: $command"
     start=$SECONDS
-    in_root "./$command" || die "$command failed on Debian $suite, after $((SECONDS - start)) s"
+    in_debian_root "$clone" "./$command" || die "$command failed on Debian $suite, after $((SECONDS - start)) s"
     echo "=== Debian $suite: $command passed in $((SECONDS - start)) s"
 done
 echo
-in_root cat build/windows/SHA256SUMS
-in_root bash -c 'cd build/windows && cmake -E tar xf WaypointDistance-*.zip BUILDINFO.txt && cat BUILDINFO.txt'
+package="$debian_root$clone/build/windows"
+cat "$package/SHA256SUMS"
+in_debian_root "$clone/build/windows" bash -c 'cmake -E tar xf WaypointDistance-*.zip BUILDINFO.txt && cat BUILDINFO.txt'
+if [ -n "$package_dir" ]; then
+    mkdir -p "$package_dir"
+    (cd "$package" && cp SHA256SUMS $(cut -d' ' -f3- SHA256SUMS) "$package_dir/")
+    echo "The package's files are in $package_dir"
+fi

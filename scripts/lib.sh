@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The steps the project's scripts share, written once: setting up the machine, building a
 # preset, running a program under Wine in a fresh folder, naming a path for the person who ran
-# the script, reading a table of the DLL, copying the work tree, reading a table of "key: value"
-# blocks, and failing with a message. Sourced; run as "lib.sh FUNCTION ARG...", it runs one of
-# them (CTest prepares Wine that way).
+# the script, reading a table of the DLL, reading a published release's files, making a fresh
+# Debian root, copying the work tree, reading a table of "key: value" blocks, and failing with a
+# message. Sourced; run as "lib.sh FUNCTION ARG...", it runs one of them (CTest prepares Wine
+# that way).
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -124,6 +125,81 @@ run_under_wine() {
 #   pe_file imports|exports|version|sections FILE
 pe_file() {
     /usr/bin/python3 "$root/tests/wine/dll/pe_file.py" "$@"
+}
+
+# Reads a published release's files (the zip, SHA256SUMS and the BUILDINFO.txt in the zip), or
+# compares a build with them: scripts/release_files.py, run by Debian's own Python like pe_file.
+#   release_files check|buildinfo|compare ARG...
+release_files() {
+    /usr/bin/python3 "$root/scripts/release_files.py" "$@"
+}
+
+# A fresh Debian root, for scripts/fresh_debian.sh and scripts/rebuild_release.sh: made with
+# debootstrap (the minimal variant, and git) under $TMPDIR (default /var/tmp), with /proc, /dev/pts
+# and /dev/shm mounted. At exit, what still runs inside it is ended, what was mounted is unmounted,
+# last first, and the root is removed only when none of it is mounted any more; else it is left,
+# and the script fails. Needs root.
+#   make_debian_root SUITE [MIRROR]     sets $debian_root; MIRROR serves every package of the root
+#   in_debian_root DIR COMMAND...       runs COMMAND in DIR inside the root, with a clean environment
+make_debian_root() {
+    local suite=$1 mirror=${2:-}
+    debian_work=$(mktemp -d "${TMPDIR:-/var/tmp}/waypoint-debian-$suite.XXXXXX")
+    debian_root="$debian_work/root"
+    debian_mounts=()
+    trap remove_debian_root EXIT
+    echo "Making a fresh Debian $suite root in $debian_root..."
+    debootstrap --variant=minbase --include=git "$suite" "$debian_root" ${mirror:+"$mirror"} \
+        >"$debian_work/debootstrap.log" 2>&1 || {
+        tail -n 20 "$debian_work/debootstrap.log" >&2
+        die "debootstrap could not make a root of Debian $suite from ${mirror:-the default archive}"
+    }
+    cp /etc/resolv.conf "$debian_root/etc/resolv.conf"
+    mount_in_debian_root /proc -t proc proc
+    mount_in_debian_root /dev/pts -t devpts devpts
+    mount_in_debian_root /dev/shm -t tmpfs tmpfs
+}
+
+mount_in_debian_root() {
+    local target="$debian_root$1"
+    shift
+    mkdir -p "$target"
+    mount "$@" "$target"
+    debian_mounts+=("$target")
+}
+
+in_debian_root() {
+    local dir=$1
+    shift
+    chroot "$debian_root" env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        TERM="${TERM:-dumb}" bash -c 'cd "$1" && shift && "$@"' bash "$dir" "$@"
+}
+
+# The processes still running inside the root (Wine's server, say), one PID a line.
+processes_in_debian_root() {
+    local link
+    for link in /proc/[0-9]*/root; do
+        [ "$(readlink "$link" 2>/dev/null)" != "$debian_root" ] || basename "$(dirname "$link")"
+    done
+}
+
+remove_debian_root() {
+    local status=$? i tries=0
+    processes_in_debian_root | xargs -r kill -KILL 2>/dev/null || true
+    while [ -n "$(processes_in_debian_root)" ] && [ $tries -lt 50 ]; do
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+    for ((i = ${#debian_mounts[@]} - 1; i >= 0; i--)); do
+        umount "${debian_mounts[$i]}" || true
+    done
+    for ((i = ${#debian_mounts[@]} - 1; i >= 0; i--)); do
+        if mountpoint -q "${debian_mounts[$i]}"; then
+            echo "error: ${debian_mounts[$i]} is still mounted; $debian_work is left for you to unmount and remove" >&2
+            exit 1
+        fi
+    done
+    rm -rf --one-file-system "$debian_work"
+    exit $status
 }
 
 # Copies the work tree's files as they are, committed or not (but for those git ignores), from

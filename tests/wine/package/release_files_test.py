@@ -1,0 +1,266 @@
+# What scripts/rebuild_release.sh does before it makes a root and after it builds: the zip checked
+# against SHA256SUMS, BUILDINFO.txt read in both of its forms, and a build compared with
+# SHA256SUMS, each bad input with its message; and the script's dry run, which stops before any
+# download, on the same inputs.
+#
+# Usage: release_files_test.py DLL   (the built WaypointDistance.asi, a real PE file to compare)
+import hashlib
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+import zipfile
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
+from release_files import ReleaseError, check, compare, read_buildinfo  # noqa: E402
+
+DLL_PATH = sys.argv.pop(1) if len(sys.argv) > 1 else None
+ZIP = "WaypointDistance-9.9.9.zip"
+COMMIT = "0123456789abcdef0123456789abcdef01234567"
+BESIDE = ["WaypointDistance.asi", "LICENSE.txt", "THIRD-PARTY-NOTICES.txt"]
+
+# BUILDINFO.txt as 1.2.0 wrote it, and as the package writes it now.
+SPACED = f"""WaypointDistance 1.2.0+0123456789ab
+
+Source commit: {COMMIT}
+Built on Debian GNU/Linux 12 (bookworm) by the windows preset, with these packages:
+  g++-mingw-w64-x86-64-posix 12.2.0-14+deb12u1+25.2+b1
+  zip 3.0-13
+Published releases are built on Debian GNU/Linux 12 (bookworm). A build on another
+"""
+PINNED = f"""WaypointDistance 1.2.1+0123456789ab
+
+Source commit: {COMMIT}
+Built on Debian GNU/Linux 13 (trixie) by the windows preset, with these Debian packages,
+one "package=version" a line, as apt-get install takes them:
+  g++-mingw-w64-x86-64-posix=14.2.0-19+27+b1
+  python3-debian=1.0.1
+  zip=3.0-15
+Published releases are built on Debian GNU/Linux 13 (trixie). A build on another
+"""
+
+
+def sha(data):
+    return hashlib.sha256(data).hexdigest()
+
+
+def dll_bytes():
+    if DLL_PATH:
+        with open(DLL_PATH, "rb") as file:
+            return file.read()
+    return b"MZ not a real DLL"
+
+
+class Release:
+    """A published release in a folder of its own: the zip, SHA256SUMS and the files beside the
+    zip, and a build folder holding the very same files, which a case may then change."""
+
+    def __init__(self, folder, buildinfo=PINNED, entries=None):
+        self.folder = folder
+        self.entries = {"WaypointDistance.asi": dll_bytes(), "INSTALL.txt": b"install\n",
+                        "CHANGELOG.md": b"# Changelog\n", "LICENSE.txt": b"MIT\n",
+                        "THIRD-PARTY-NOTICES.txt": b"notices\n"}
+        if buildinfo is not None:
+            self.entries["BUILDINFO.txt"] = buildinfo.encode()
+        self.entries.update(entries or {})
+        self.zip = os.path.join(folder, ZIP)
+        self.build = os.path.join(folder, "build")
+        os.mkdir(self.build)
+        self.zip_into(self.zip)
+        self.zip_into(os.path.join(self.build, ZIP))
+        with open(self.zip, "rb") as file:
+            zip_sum = sha(file.read())
+        self.sums = os.path.join(folder, "SHA256SUMS")
+        self.write_sums([f"{zip_sum}  {ZIP}"] + [f"{sha(self.entries[name])}  {name}" for name in BESIDE])
+        for name in BESIDE:
+            self.write(os.path.join(self.build, name), self.entries[name])
+
+    def zip_into(self, place, changes=None):
+        """The release's zip, its entries in a fixed order and time, with changes made to some."""
+        with zipfile.ZipFile(place, "w") as archive:
+            for name, data in dict(self.entries, **(changes or {})).items():
+                archive.writestr(zipfile.ZipInfo(name, (2026, 12, 13, 0, 0, 0)), data)
+
+    def write_sums(self, lines):
+        self.write(self.sums, "".join(line + "\n" for line in lines).encode())
+
+    def sums_lines(self):
+        return self.read(self.sums).decode().splitlines()
+
+    def spoil_zip(self):
+        self.write(self.zip, self.read(self.zip) + b"x")
+
+    @staticmethod
+    def read(path):
+        with open(path, "rb") as file:
+            return file.read()
+
+    @staticmethod
+    def write(path, data):
+        with open(path, "wb") as file:
+            file.write(data)
+
+
+def flip(data, offset):
+    changed = bytearray(data)
+    changed[offset] ^= 1
+    return bytes(changed)
+
+
+class Case(unittest.TestCase):
+    def release(self, **kwargs):
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        return Release(folder.name, **kwargs)
+
+
+# (what the case shows, how it spoils the published files, the message, or None when it passes)
+CHECKS = [
+    ("the published files pass", lambda r: None, None),
+    ("a zip changed after publishing",
+     Release.spoil_zip, "is not the zip that was published"),
+    ("sums without the zip's line",
+     lambda r: r.write_sums(r.sums_lines()[1:]), f"has no line for {ZIP}"),
+    ("sums naming a file the build does not make",
+     lambda r: r.write_sums(r.sums_lines() + [f"{'0' * 64}  README.txt"]),
+     "README.txt, which is neither"),
+    ("sums whose line for an entry is another file's",
+     lambda r: r.write_sums([line.replace(sha(b"MIT\n"), "1" * 64) for line in r.sums_lines()]),
+     "LICENSE.txt does not match its line"),
+    ("sums that are not sha256sum's", lambda r: r.write_sums(["hello"]), "is not a line of sha256sum"),
+]
+
+# (what the case shows, BUILDINFO.txt or None for none, the message, or the packages it gives)
+RECORDS = [
+    ("1.2.0's form, \"name version\"", SPACED, None,
+     [("g++-mingw-w64-x86-64-posix", "12.2.0-14+deb12u1+25.2+b1"), ("zip", "3.0-13")]),
+    ("today's form, \"name=version\"", PINNED, None,
+     [("g++-mingw-w64-x86-64-posix", "14.2.0-19+27+b1"), ("python3-debian", "1.0.1"), ("zip", "3.0-15")]),
+    ("no record", None, "holds no BUILDINFO.txt", None),
+    ("no commit", PINNED.replace(f"Source commit: {COMMIT}", "Source: not built from a git work tree"),
+     "names no source commit", None),
+    ("a commit with changes", PINNED.replace(COMMIT, COMMIT + " (with changes that were not committed)"),
+     "no commit holds its source", None),
+    ("no release", PINNED.replace("Built on", "Made on"), "names no release", None),
+    ("a release that is not Debian's",
+     PINNED.replace("Debian GNU/Linux 13 (trixie) by", "a system that does not name itself by"),
+     "names no Debian release", None),
+    ("no packages", PINNED.replace("  g++-mingw-w64-x86-64-posix=14.2.0-19+27+b1\n  python3-debian=1.0.1\n  "
+                                   "zip=3.0-15\n", ""), "lists no packages", None),
+    ("a package not installed", PINNED.replace("zip=3.0-15", "zip not installed"),
+     "records zip as not installed", None),
+]
+
+
+class ReleaseFiles(Case):
+    def test_the_zip_is_checked_against_its_sums(self):
+        for what, spoil, message in CHECKS:
+            with self.subTest(what):
+                release = self.release()
+                spoil(release)
+                if message is None:
+                    check(release.zip, release.sums)
+                else:
+                    with self.assertRaisesRegex(ReleaseError, message):
+                        check(release.zip, release.sums)
+
+    def test_the_record_gives_the_commit_the_release_and_the_packages(self):
+        for what, text, message, packages in RECORDS:
+            with self.subTest(what):
+                release = self.release(buildinfo=text)
+                if message is not None:
+                    with self.assertRaisesRegex(ReleaseError, message):
+                        read_buildinfo(release.zip)
+                    continue
+                record = read_buildinfo(release.zip)
+                self.assertEqual(record.commit, COMMIT)
+                self.assertIn(record.suite, ("bookworm", "trixie"))
+                self.assertEqual(record.packages, packages)
+
+    def test_the_install_list_adds_only_what_the_build_needs_and_is_not_listed(self):
+        for text, needs in ((SPACED, ["make", "git", "clang", "python3-debian"]),
+                            (PINNED, ["make", "git", "clang"])):
+            with self.subTest(needs=needs):
+                lines = read_buildinfo(self.release(buildinfo=text).zip).lines()
+                self.assertEqual([line.split(" ", 1)[1] for line in lines if line.startswith("needs ")], needs)
+                self.assertIn("package zip 3.0-15" if text == PINNED else "package zip 3.0-13", lines)
+
+
+# (what the case shows, how it changes the build's files, the words its line must hold)
+COMPARISONS = [
+    ("a licence rebuilt otherwise",
+     lambda r: Release.write(os.path.join(r.build, "LICENSE.txt"), b"BSD\n"), ["different  LICENSE.txt"]),
+    ("a file the build did not make",
+     lambda r: os.remove(os.path.join(r.build, "THIRD-PARTY-NOTICES.txt")),
+     ["missing    THIRD-PARTY-NOTICES.txt: the build did not make it"]),
+    ("a DLL whose code differs by a byte",
+     lambda r: Release.write(os.path.join(r.build, "WaypointDistance.asi"), flip(r.entries["WaypointDistance.asi"], 0x400)),
+     ["different  WaypointDistance.asi: differs", "section .text (1 bytes)"]),
+    ("a zip whose DLL differs",
+     lambda r: r.zip_into(os.path.join(r.build, ZIP),
+                          {"WaypointDistance.asi": flip(r.entries["WaypointDistance.asi"], 0x400)}),
+     [f"different  {ZIP}: its WaypointDistance.asi differs", "section .text"]),
+]
+
+
+class Comparison(Case):
+    def setUp(self):
+        if not DLL_PATH:
+            self.skipTest("no DLL given")
+
+    def test_an_identical_build_says_so_last(self):
+        release = self.release()
+        lines, same = compare(release.sums, release.build, release.zip)
+        self.assertTrue(same)
+        self.assertTrue(lines[-1].startswith("IDENTICAL: all 4 files"), lines[-1])
+
+    def test_a_differing_build_names_each_file_and_the_part_that_differs(self):
+        for what, change, words in COMPARISONS:
+            with self.subTest(what):
+                release = self.release()
+                change(release)
+                lines, same = compare(release.sums, release.build, release.zip)
+                self.assertFalse(same)
+                self.assertTrue(lines[-1].startswith("DIFFERENT: "), lines[-1])
+                text = "\n".join(lines)
+                for word in words:
+                    self.assertIn(word, text)
+
+
+# (what the case shows, the record's commit: this clone's HEAD or one it lacks, the words of the
+# dry run's output, whether it passes)
+HEAD = subprocess.run(["git", "-C", ROOT, "rev-parse", "HEAD"], capture_output=True, text=True).stdout.strip()
+MISSING = "f" * 40
+DRY_RUNS = [
+    ("a release this clone can rebuild", HEAD, ["It was built from commit " + HEAD, "  zip=3.0-15",
+                                                "also needs: make git clang"], True),
+    ("a commit this clone lacks", MISSING, [f"does not have commit {MISSING}", "fetch it"], False),
+]
+
+
+class DryRun(Case):
+    def test_the_script_stops_before_any_download(self):
+        if not HEAD:
+            self.skipTest("not a git work tree")
+        for what, commit, words, passes in DRY_RUNS:
+            with self.subTest(what):
+                release = self.release(buildinfo=PINNED.replace(COMMIT, commit))
+                run = subprocess.run(["bash", os.path.join(ROOT, "scripts", "rebuild_release.sh"), "--dry-run",
+                                      release.zip, release.sums], capture_output=True, text=True)
+                self.assertEqual(run.returncode == 0, passes, run.stdout + run.stderr)
+                for word in words:
+                    self.assertIn(word, run.stdout + run.stderr)
+
+    def test_a_zip_that_is_not_the_published_one_stops_it(self):
+        release = self.release()
+        release.spoil_zip()
+        run = subprocess.run(["bash", os.path.join(ROOT, "scripts", "rebuild_release.sh"), "--dry-run",
+                              release.zip, release.sums], capture_output=True, text=True)
+        self.assertNotEqual(run.returncode, 0)
+        self.assertIn("is not the zip that was published", run.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()

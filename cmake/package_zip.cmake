@@ -10,12 +10,27 @@ include(${CMAKE_CURRENT_LIST_DIR}/source_revision.cmake)
 read_source_revision(${SOURCE_DIR})
 source_version(${VERSION} release_version)
 
-# The system the published zips are built on, and the exact Debian packages that built this one,
-# so that anyone can set up the same toolchain.
-set(release_system "Debian GNU/Linux 12 (bookworm)")
+# The system the published zips are built on, and every Debian package whose version can change a
+# byte of what SHA256SUMS covers (CONTRIBUTING.md says how the list was found): the compilers and
+# the runtime they link in, the linker, the headers, the build's own tool and its modules, zip, and
+# what writes the notices and this record, Python's interpreter of the notices' own version among
+# them. scripts/rebuild_release.sh installs each at its version to make the same bytes again.
+set(release_system "Debian GNU/Linux 13 (trixie)")
+list(GET NOTICES_COMMAND 0 notices_python)
+execute_process(COMMAND ${notices_python} -c "import sys; print('%d.%d' % sys.version_info[:2])"
+                OUTPUT_VARIABLE python_version OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 set(toolchain_packages
-    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix-runtime binutils-mingw-w64-x86-64
-    mingw-w64-x86-64-dev mingw-w64-common libfast-float-dev cmake zip)
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+    mingw-w64-common libfast-float-dev cmake cmake-data zip
+    python3 python3-minimal python${python_version}-minimal libpython${python_version}-minimal
+    libpython${python_version}-stdlib python3-debian dpkg)
+# The encoding detector python3-debian imports where it is installed: each release has its own.
+foreach(package python3-chardet python3-charset-normalizer)
+    execute_process(COMMAND dpkg-query -W -f=\${Status} ${package} OUTPUT_VARIABLE status ERROR_QUIET)
+    if(status MATCHES "install ok installed")
+        list(APPEND toolchain_packages ${package})
+    endif()
+endforeach()
 set(build_info "WaypointDistance ${release_version}\n\n")
 if(SOURCE_COMMIT)
     string(APPEND build_info "Source commit: ${SOURCE_COMMIT}")
@@ -30,14 +45,16 @@ cmake_host_system_information(RESULT build_system QUERY DISTRIB_PRETTY_NAME)
 if(NOT build_system)
     set(build_system "a system that does not name itself")
 endif()
-string(APPEND build_info "Built on ${build_system} by the windows preset, with these packages:\n")
+string(APPEND build_info "Built on ${build_system} by the windows preset, with these Debian packages,\n"
+                         "one \"package=version\" a line, as apt-get install takes them:\n")
 foreach(package IN LISTS toolchain_packages)
     execute_process(COMMAND dpkg-query -W -f=\${Version} ${package}
                     OUTPUT_VARIABLE package_version RESULT_VARIABLE missing ERROR_QUIET)
     if(missing)
-        set(package_version "not installed")
+        string(APPEND build_info "  ${package} not installed\n")
+    else()
+        string(APPEND build_info "  ${package}=${package_version}\n")
     endif()
-    string(APPEND build_info "  ${package} ${package_version}\n")
 endforeach()
 
 set(name WaypointDistance-${VERSION})
@@ -52,7 +69,8 @@ file(COPY_FILE ${SOURCE_DIR}/LICENSE ${staging}/LICENSE.txt)
 execute_process(COMMAND ${NOTICES_COMMAND} ${staging}/THIRD-PARTY-NOTICES.txt COMMAND_ERROR_IS_FATAL ANY)
 string(APPEND build_info "Published releases are built on ${release_system}. A build on another\n"
                          "release passes every check but differs in its bytes. The same bytes as this\n"
-                         "build's come from the system and the packages above.\n")
+                         "build's come from the system and the packages above: scripts/rebuild_release.sh\n"
+                         "makes them again from this zip and its SHA256SUMS, and says whether they are.\n")
 string(APPEND build_info "The licences: LICENSE.txt (the plugin's own, MIT) and THIRD-PARTY-NOTICES.txt, written\n"
                          "from this build's link map, for the code from those packages linked into the plugin.\n")
 file(WRITE ${staging}/BUILDINFO.txt "${build_info}")

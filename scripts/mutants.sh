@@ -71,8 +71,8 @@ mkdir -p "$copy"
 copy_work_tree "$root" "$copy"
 cd "$copy"
 
-# Builds the given targets of a preset, every one where none is given; fails when the build
-# does, its output then in $work/build.log.
+# Builds the given targets of a preset in the copy, every one where none is given; fails when the
+# build does, its output then in $work/build.log. (lib.sh's build_preset builds the work tree.)
 build() {
     local preset=$1 targets=()
     shift
@@ -93,7 +93,7 @@ run_tests() {
 
 echo "Building the unmutated copy..."
 need_windows=0
-while IFS=$'\x1f' read -r id _ _ _ _ only; do
+while IFS=$'\x1f' read -r id _ _ _ _ only _; do
     printf '%s\n' "${selected[@]}" | grep -qxF "$id" && [ "$only" = windows ] && need_windows=1
 done <<<"$rows"
 presets=(linux)
@@ -113,18 +113,19 @@ while IFS=$'\x1f' read -r id file find replace sees only check; do
     cp "$file" "$work/original"
     mutate "$file" "$find" "$replace" || die "mutant $id does not apply"
     built=1
+    refused=0
     failures=$(run_tests linux) || built=0
     # A row whose check is the link is linked first on its own: the plugin's link, not another
-    # program's, must be the one that fails.
+    # program's or the compiler, must be the one that fails.
     if [ $built = 1 ] && [ -n "$symbol" ]; then
-        build windows WaypointDistance || built=0
+        build windows WaypointDistance || { built=0; refused=1; }
     fi
     if [ $built = 1 ] && [ "$only" = windows ]; then
         more=$(run_tests windows) || built=0
         failures+=$more
     fi
     cp "$work/original" "$file"
-    if [ $built = 0 ] && [ -n "$symbol" ] && grep -qF -- "$symbol" "$work/build.log"; then
+    if [ $refused = 1 ] && grep -qF -- "$symbol" "$work/build.log"; then
         killed=$((killed + 1))
         echo "KILLED   $id: the link, which refuses $symbol"
     elif [ $built = 0 ]; then

@@ -1,5 +1,5 @@
-// The sanitizer preset's tests run instrumented. Its test preset sets ASAN_OPTIONS; a build made
-// without AddressSanitizer would pass every one of them without looking at a single byte.
+// The sanitizer preset's tests run instrumented. Its test preset sets WAYPOINT_SANITIZED_TESTS; a
+// build made without AddressSanitizer would pass every one of them without looking at a byte.
 
 #include <cstdlib>
 
@@ -7,12 +7,23 @@
 
 namespace {
 
-TEST(SanitizerPreset, RunsTestsBuiltWithAddressSanitizer) {
-    if (!std::getenv("ASAN_OPTIONS"))
-        return;
-#ifndef __SANITIZE_ADDRESS__
-    ADD_FAILURE() << "ASAN_OPTIONS is set, but the tests were built without AddressSanitizer";
+// GCC says so with __SANITIZE_ADDRESS__, clang with __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+const bool builtWithAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+const bool builtWithAddressSanitizer = true;
+#else
+const bool builtWithAddressSanitizer = false;
 #endif
+#else
+const bool builtWithAddressSanitizer = false;
+#endif
+
+TEST(SanitizerPreset, RunsTestsBuiltWithAddressSanitizer) {
+    if (std::getenv("WAYPOINT_SANITIZED_TESTS")) {
+        EXPECT_TRUE(builtWithAddressSanitizer) << "the sanitizer preset's tests were built without AddressSanitizer";
+    }
 }
 
 } // namespace

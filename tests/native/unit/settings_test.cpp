@@ -162,13 +162,16 @@ TEST_F(SettingsFile, FailedWriteIsIgnoredAndTheNextSaveWritesAllKeysAgain) {
     EXPECT_EQ(file(), settingsFileText({{posXKey, "0.500000"}, {posYKey, "0.250000"}, {fontSizeIndexKey, "2"}}));
 }
 
-// Each seed of the settings fuzzer is a file that the load reads: at least one value comes from
-// it rather than from the defaults, so the fuzzer starts from the parsing, not from a file that
-// goes unread.
+// Each seed of the settings fuzzer, a file ending in .ini, is one that the load reads: at least
+// one value comes from it rather than from the defaults, so the fuzzer starts from the parsing,
+// not from a file that goes unread. Regression inputs that a fuzzing run keeps, found-<hash>,
+// are whatever bytes found a fault, and are not seeds.
 TEST_F(SettingsFile, EveryFuzzSeedGivesAValueOtherThanTheDefault) {
     const Settings defaults;
     int seeds = 0;
     for (const auto &seed : std::filesystem::directory_iterator(SETTINGS_FILE_SEEDS)) {
+        if (seed.path().extension() != ".ini")
+            continue;
         std::ifstream in(seed.path(), std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();

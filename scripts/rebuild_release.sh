@@ -109,5 +109,6 @@ in_debian_root "$clone" bash -c 'cmake --preset windows && cmake --build --prese
     tail -n 20 "$debian_work/build.log" >&2
     die "the package build failed"
 }
-echo "Rebuilt in $((SECONDS - start)) s. Each file of $(basename "$sums"), against the build:"
+downloaded=$(du -sm "$debian_root/var/cache/apt/archives" | cut -f1)
+echo "Rebuilt in $((SECONDS - start)) s, from $downloaded MB of packages. Each file of $(basename "$sums"), against the build:"
 release_files compare "$sums" "$debian_root$clone/build/windows" "$zip"

@@ -7,13 +7,14 @@
   release_files.py check ZIP SUMS          the zip, and the files in it that SUMS names, match SUMS
   release_files.py buildinfo ZIP           the commit, the release and the packages that built ZIP,
                                            and what the package build needs beside them
+  release_files.py packages ZIP            the packages alone, whatever the commit
   release_files.py compare SUMS BUILD ZIP  BUILD's files against SUMS, what differs named against ZIP
 """
+import difflib
 import hashlib
 import os
 import re
 import sys
-import tempfile
 import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "wine", "dll"))
@@ -95,18 +96,19 @@ class BuildInfo:
 PACKAGE = r"[a-z0-9][a-z0-9+.-]+"
 
 
-def read_buildinfo(zip_path):
+def read_buildinfo(zip_path, commit_needed=True):
     """The commit, the Debian release and the package versions of the zip's BUILDINFO.txt, in
-    either of its forms: "  name=version" lines, or "  name version" as 1.2.0 wrote them."""
+    either of its forms: "  name=version" lines, or "  name version" as 1.2.0 wrote them. Without
+    commit_needed, a build from no commit, or with changes, is read as well."""
     with open_zip(zip_path) as archive:
         if "BUILDINFO.txt" not in archive.namelist():
             raise ReleaseError(f"{os.path.basename(zip_path)} holds no BUILDINFO.txt: nothing says what built it")
         text = archive.read("BUILDINFO.txt").decode("utf-8", "replace")
 
     commit = re.search(r"^Source commit: ([0-9a-f]{40})(.*)$", text, re.M)
-    if not commit:
+    if commit_needed and not commit:
         raise ReleaseError("BUILDINFO.txt names no source commit")
-    if commit[2]:
+    if commit_needed and commit[2]:
         raise ReleaseError(f"BUILDINFO.txt says the zip was built from {commit[1]}{commit[2]}: no commit holds its "
                            f"source, so it cannot be made again")
 
@@ -135,46 +137,51 @@ def read_buildinfo(zip_path):
         packages.append((match[1], match[2]))
     if not packages:
         raise ReleaseError("BUILDINFO.txt lists no packages")
-    return BuildInfo(commit[1], built[1], suite[1], packages)
+    return BuildInfo(commit[1] if commit else None, built[1], suite[1], packages)
+
+
+def text_difference(ours, theirs, most=4):
+    """The first lines in which a rebuilt text differs from the published one."""
+    try:
+        published, rebuilt = theirs.decode("utf-8").splitlines(), ours.decode("utf-8").splitlines()
+    except UnicodeDecodeError:
+        return "differs"
+    lines = [("published: " if line[0] == "-" else "rebuilt: ") + line[1:]
+             for line in difflib.unified_diff(published, rebuilt, n=0, lineterm="")
+             if line[:1] in "-+" and not line.startswith(("---", "+++"))]
+    return "differs: " + " | ".join(lines[:most]) + (" | ..." if len(lines) > most else "")
+
+
+def entry_attributes(archive):
+    """Each entry of a zip, in its order, with what the zip keeps of it beside its bytes."""
+    return {i.filename: (i.file_size, i.date_time, i.external_attr, i.compress_type) for i in archive.infolist()}
 
 
 def zip_differences(ours, theirs):
-    """What differs between two zips: their entries' names, order, sizes, times or modes, or the
-    entries themselves, a DLL by its parts."""
+    """What differs between a rebuilt zip and the published one: their entries' names and order,
+    an entry's bytes (a DLL by its parts, a text by its lines), or its size, time or mode."""
     with open_zip(ours) as mine, open_zip(theirs) as published:
-        def listing(archive):
-            return [(i.filename, i.file_size, i.date_time, i.external_attr, i.compress_type) for i in archive.infolist()]
-        if listing(mine) != listing(published):
-            return ["its entries' names, order, sizes, times or modes differ: "
-                    f"{[entry[0] for entry in listing(mine)]} against {[entry[0] for entry in listing(published)]}"]
+        rebuilt, kept = entry_attributes(mine), entry_attributes(published)
+        if list(rebuilt) != list(kept):
+            return [f"its entries are {', '.join(rebuilt)}, not {', '.join(kept)}"]
         found = []
-        for entry in mine.namelist():
+        for entry in rebuilt:
             a, b = mine.read(entry), published.read(entry)
             if a != b:
-                found.append(f"its {entry} {dll_difference(a, b)}" if entry == DLL else f"its {entry} differs")
+                found.append(f"its {entry} " + (differing_parts(a, b) if entry == DLL else text_difference(a, b)))
+            elif rebuilt[entry] != kept[entry]:
+                found.append(f"its {entry}'s time or mode differs")
         return found or ["its entries are the same, but the zip's own structure differs"]
 
 
-def dll_difference(ours, theirs):
-    """Where two DLLs differ, by the parts of the first that hold the differing bytes."""
-    with tempfile.TemporaryDirectory() as work:
-        paths = [os.path.join(work, name) for name in ("ours.asi", "theirs.asi")]
-        for path, data in zip(paths, (ours, theirs)):
-            with open(path, "wb") as file:
-                file.write(data)
-        return differing_parts(*paths)
-
-
 def compare(sums_path, build_dir, zip_path):
-    """One line a file SUMS names, saying whether the build's file is the same, and a last line
-    that says whether all are."""
+    """One line a file SUMS names, saying whether the build's file is the same, a differing one
+    compared with the published zip's copy of it, and a last line that says whether all are."""
     sums = read_sums(sums_path)
+    with open_zip(zip_path) as archive:
+        published = {name: archive.read(name) for name in archive.namelist()}
     lines = []
     different = []
-    published_dll = None
-    with open_zip(zip_path) as archive:
-        if DLL in archive.namelist():
-            published_dll = archive.read(DLL)
     for name, expected in sums.items():
         path = os.path.join(build_dir, name)
         if not os.path.isfile(path):
@@ -189,15 +196,19 @@ def compare(sums_path, build_dir, zip_path):
         different.append(name)
         if name == os.path.basename(zip_path):
             detail = "; ".join(zip_differences(path, zip_path))
-        elif name == DLL and published_dll is not None:
-            detail = dll_difference(data, published_dll)
-        else:
+        elif name not in published:
             detail = "differs"
+        elif name == DLL:
+            detail = differing_parts(data, published[name])
+        else:
+            detail = text_difference(data, published[name])
         lines.append(f"different  {name}: {detail}")
+    sums_name = os.path.basename(sums_path)
     if different:
-        lines.append(f"DIFFERENT: {', '.join(different)} of {len(sums)} files differ from {os.path.basename(sums_path)}")
+        lines.append(f"DIFFERENT: {len(different)} of the {len(sums)} files of {sums_name} differ: "
+                     f"{', '.join(different)}")
     else:
-        lines.append(f"IDENTICAL: all {len(sums)} files of {os.path.basename(sums_path)} are byte for byte the same")
+        lines.append(f"IDENTICAL: all {len(sums)} files of {sums_name} are byte for byte the same")
     return lines, not different
 
 
@@ -208,6 +219,8 @@ def main():
             check(args[1], args[2])
         elif args[:1] == ["buildinfo"] and len(args) == 2:
             print("\n".join(read_buildinfo(args[1]).lines()))
+        elif args[:1] == ["packages"] and len(args) == 2:
+            print("\n".join(f"{name}={version}" for name, version in read_buildinfo(args[1], False).packages))
         elif args[:1] == ["compare"] and len(args) == 4:
             lines, same = compare(args[1], args[2], args[3])
             print("\n".join(lines))

@@ -34,8 +34,7 @@ grep -v O_DIRECTORY "$work/trace" | sed -nE 's#^[0-9]+ +(execve\(|openat\(AT_FDC
 packages=$({ xargs -d '\n' dpkg -S <"$work/paths" 2>/dev/null || true; } | sed 's/: .*//' | tr ',' '\n' |
     sed 's/^ *//; s/:.*//' | grep -v '^diversion by' | sort -u)
 
-listed=$(cd "$copy/build/windows" && cmake -E tar xf WaypointDistance-*.zip BUILDINFO.txt &&
-    sed -n 's/^  \([^=]*\)=.*/\1/p' BUILDINFO.txt)
+listed=$(release_files packages "$copy"/build/windows/WaypointDistance-*.zip | sed 's/=.*//')
 for package in $packages; do
     printf '%-40s %-32s %s\n' "$package" "$(dpkg-query -W -f='${Version}' "$package")" \
         "$(grep -qxF "$package" <<<"$listed" && echo listed || echo "not listed")"

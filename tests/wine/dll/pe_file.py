@@ -1,9 +1,8 @@
 #!/usr/bin/python3
 # Reads what the checks need from a PE file (the DLL) through pefile, one table a command, as
-# plain lines: its imports, its exports, its version resource, or its section table; or says
-# where two builds of it differ, by the parts of the file that hold the differing bytes.
-"""Usage: pe_file.py imports|exports|version|sections FILE
-       pe_file.py differs FILE OTHER"""
+# plain lines: its imports, its exports, its version resource, or its section table. Its
+# differing_parts says where two builds of the DLL differ, for the release checks.
+"""Usage: pe_file.py imports|exports|version|sections FILE"""
 import sys
 
 import pefile
@@ -58,24 +57,21 @@ def sections(pe):
             for section in pe.sections if section.SizeOfRawData]
 
 
-def differing_parts(path, other):
-    """Where two files differ, said by the parts of the first, a PE file, that hold the differing
-    bytes: its sections (each with the padding that fills it out in the file), or its headers."""
-    with open(path, "rb") as file:
-        ours = file.read()
-    with open(other, "rb") as file:
-        theirs = file.read()
+def differing_parts(ours, theirs):
+    """Where two builds of a PE file differ, given as bytes, said by the parts of the first that
+    hold the differing bytes: its sections (each with the padding that fills it out in the file),
+    or its headers; by offsets alone where the first is no PE file."""
     sizes = f"{len(ours)} and {len(theirs)} bytes"
     offsets = [i for i, (a, b) in enumerate(zip(ours, theirs)) if a != b]
     if not offsets:
         return "is the same" if len(ours) == len(theirs) else f"is one a prefix of the other ({sizes})"
-    table = []
-    for line in sections(pefile.PE(data=ours, fast_load=True)):
-        start, size, name = line.split(" ", 2)
-        table.append((int(start), int(start) + int(size), f"section {name}"))
+    try:
+        table = [line.split(" ", 2) for line in sections(pefile.PE(data=ours, fast_load=True))]
+    except pefile.PEFormatError:
+        return f"differs ({sizes}), from file offset {offsets[0]:#x}, and is no PE file"
     parts = {}
     for offset in offsets:
-        part = next((name for start, end, name in table if start <= offset < end),
+        part = next((f"section {name}" for start, size, name in table if int(start) <= offset < int(start) + int(size)),
                     "the PE headers, or data past the last section")
         parts[part] = parts.get(part, 0) + 1
     found = ", ".join(f"{part} ({count} bytes)" for part, count in sorted(parts.items()))
@@ -84,9 +80,6 @@ def differing_parts(path, other):
 
 def main():
     commands = {"imports": imports, "exports": exports, "version": version, "sections": sections}
-    if len(sys.argv) == 4 and sys.argv[1] == "differs":
-        print(differing_parts(sys.argv[2], sys.argv[3]))
-        return
     if len(sys.argv) != 3 or sys.argv[1] not in commands:
         sys.exit(__doc__)
     try:

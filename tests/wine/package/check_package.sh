@@ -49,13 +49,13 @@ grep -qE "^Published releases are built on Debian " "$unpacked/BUILDINFO.txt" ||
     fail "BUILDINFO.txt does not say which release the published zips are built on"
 for package in g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev \
     libfast-float-dev zip python3 python3-debian dpkg; do
-    installed=$(dpkg-query -W -f='${Version}' "$package")
+    installed=$(dpkg-query -W -f='${Version}' "$package" 2>/dev/null) || { fail "$package is not installed"; continue; }
     grep -qxF "  $package=$installed" "$unpacked/BUILDINFO.txt" || fail "BUILDINFO.txt does not record $package=$installed"
 done
-# The rebuild reads the record as the package writes it, wherever a commit holds the source.
-if grep -qE '^Source commit: [0-9a-f]{40}$' "$unpacked/BUILDINFO.txt"; then
-    release_files buildinfo "$zip" >/dev/null || fail "scripts/rebuild_release.sh could not read BUILDINFO.txt"
-fi
+# The rebuild reads the record as the package writes it: each package line, and no package missing.
+recorded=$(release_files packages "$zip") || fail "scripts/rebuild_release.sh could not read BUILDINFO.txt"
+[ "$(grep -c '^  ' "$unpacked/BUILDINFO.txt")" = "$(grep -c . <<<"$recorded")" ] ||
+    fail "scripts/rebuild_release.sh reads other packages than BUILDINFO.txt lists: $(echo $recorded)"
 
 resource=$(pe_file version "$unpacked/WaypointDistance.asi")
 for line in "ProductName: WaypointDistance" "OriginalFilename: WaypointDistance.asi" "FileVersion: $version" \

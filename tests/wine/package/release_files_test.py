@@ -191,13 +191,23 @@ class ReleaseFiles(Case):
 # (what the case shows, how it changes the build's files, the words its line must hold)
 COMPARISONS = [
     ("a licence rebuilt otherwise",
-     lambda r: Release.write(os.path.join(r.build, "LICENSE.txt"), b"BSD\n"), ["different  LICENSE.txt"]),
+     lambda r: Release.write(os.path.join(r.build, "LICENSE.txt"), b"BSD\n"),
+     ["different  LICENSE.txt: differs: published: MIT | rebuilt: BSD"]),
     ("a file the build did not make",
      lambda r: os.remove(os.path.join(r.build, "THIRD-PARTY-NOTICES.txt")),
      ["missing    THIRD-PARTY-NOTICES.txt: the build did not make it"]),
     ("a DLL whose code differs by a byte",
-     lambda r: Release.write(os.path.join(r.build, "WaypointDistance.asi"), flip(r.entries["WaypointDistance.asi"], 0x400)),
+     lambda r: Release.write(os.path.join(r.build, "WaypointDistance.asi"),
+                             flip(r.entries["WaypointDistance.asi"], 0x400)),
      ["different  WaypointDistance.asi: differs", "section .text (1 bytes)"]),
+    ("a DLL rebuilt as no PE file",
+     lambda r: Release.write(os.path.join(r.build, "WaypointDistance.asi"),
+                             bytes(len(r.entries["WaypointDistance.asi"]))),
+     ["different  WaypointDistance.asi: differs", "is no PE file"]),
+    ("a zip whose record names another version",
+     lambda r: r.zip_into(os.path.join(r.build, ZIP),
+                          {"BUILDINFO.txt": PINNED.replace("zip=3.0-15", "zip=3.0-16").encode()}),
+     [f"different  {ZIP}: its BUILDINFO.txt differs: published:   zip=3.0-15 | rebuilt:   zip=3.0-16"]),
     ("a zip whose DLL differs",
      lambda r: r.zip_into(os.path.join(r.build, ZIP),
                           {"WaypointDistance.asi": flip(r.entries["WaypointDistance.asi"], 0x400)}),
@@ -240,6 +250,12 @@ DRY_RUNS = [
 ]
 
 
+def dry_run(release):
+    """The script run as a player runs it, by its path."""
+    return subprocess.run([os.path.join(ROOT, "scripts", "rebuild_release.sh"), "--dry-run", release.zip, release.sums],
+                          capture_output=True, text=True)
+
+
 class DryRun(Case):
     def test_the_script_stops_before_any_download(self):
         if not HEAD:
@@ -247,8 +263,7 @@ class DryRun(Case):
         for what, commit, words, passes in DRY_RUNS:
             with self.subTest(what):
                 release = self.release(buildinfo=PINNED.replace(COMMIT, commit))
-                run = subprocess.run(["bash", os.path.join(ROOT, "scripts", "rebuild_release.sh"), "--dry-run",
-                                      release.zip, release.sums], capture_output=True, text=True)
+                run = dry_run(release)
                 self.assertEqual(run.returncode == 0, passes, run.stdout + run.stderr)
                 for word in words:
                     self.assertIn(word, run.stdout + run.stderr)
@@ -256,8 +271,7 @@ class DryRun(Case):
     def test_a_zip_that_is_not_the_published_one_stops_it(self):
         release = self.release()
         release.spoil_zip()
-        run = subprocess.run(["bash", os.path.join(ROOT, "scripts", "rebuild_release.sh"), "--dry-run",
-                              release.zip, release.sums], capture_output=True, text=True)
+        run = dry_run(release)
         self.assertNotEqual(run.returncode, 0)
         self.assertIn("is not the zip that was published", run.stderr)
 

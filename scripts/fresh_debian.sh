@@ -61,6 +61,6 @@ cat "$package/SHA256SUMS"
 in_debian_root "$clone/build/windows" bash -c 'cmake -E tar xf WaypointDistance-*.zip BUILDINFO.txt && cat BUILDINFO.txt'
 if [ -n "$package_dir" ]; then
     mkdir -p "$package_dir"
-    (cd "$package" && cp SHA256SUMS $(cut -d' ' -f3- SHA256SUMS) "$package_dir/")
+    (cd "$package" && cut -d' ' -f3- SHA256SUMS | xargs -d '\n' cp -t "$package_dir" SHA256SUMS)
     echo "The package's files are in $package_dir"
 fi

@@ -5,8 +5,8 @@
 # and, beside them, only what the package build needs, checks out the source commit it names from
 # this clone and builds the package from it. Its last line says that every file SHA256SUMS names
 # is identical, or which differ; it exits 0 only when all are identical. A listed version that
-# the archive no longer serves stops it before anything is built. Needs root, and downloads about
-# 1 GB; not part of the test command (CONTRIBUTING.md says when to run it).
+# the archive no longer serves stops it before anything is built. Needs root, about 250 MB of
+# download and 2 GB of disk; not part of the test command (CONTRIBUTING.md says when to run it).
 #
 # Usage: scripts/rebuild_release.sh [--mirror URL] [--dry-run] WaypointDistance-<version>.zip SHA256SUMS
 #   --mirror URL  the Debian archive every package of the new root comes from (default Debian's
@@ -110,5 +110,7 @@ in_debian_root "$clone" bash -c 'cmake --preset windows && cmake --build --prese
     die "the package build failed"
 }
 downloaded=$(du -sm "$debian_root/var/cache/apt/archives" | cut -f1)
-echo "Rebuilt in $((SECONDS - start)) s, from $downloaded MB of packages. Each file of $(basename "$sums"), against the build:"
+used=$(du -smx "$debian_root" | cut -f1)
+echo "Rebuilt in $((SECONDS - start)) s, from $downloaded MB of packages, in a root of $used MB."
+echo "Each file of $(basename "$sums"), against the build:"
 release_files compare "$sums" "$debian_root$clone/build/windows" "$zip"

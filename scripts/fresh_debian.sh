@@ -31,11 +31,7 @@ while [ $# -gt 0 ]; do
         ;;
     esac
 done
-case ${positional[0]:-} in
-12 | bookworm) suite=bookworm ;;
-13 | trixie) suite=trixie ;;
-*) die "$usage" ;;
-esac
+suite=$(debian_codename "${positional[0]:-}") || die "$usage"
 clone=${positional[1]:-/root/WaypointDistance}
 [[ $clone == /* ]] || die "the clone's path inside the new root must be absolute: $clone"
 [ "$(id -u)" = 0 ] || die "making a Debian root and entering it takes root"

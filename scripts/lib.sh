@@ -134,6 +134,14 @@ release_files() {
     /usr/bin/python3 "$root/scripts/release_files.py" "$@"
 }
 
+# The codename of a Debian release the project builds on, given its number or its codename
+# (scripts/debian_releases.txt); fails for any other.
+#   debian_codename 12|13|bookworm|trixie
+debian_codename() {
+    awk -v asked="$1" '!/^#/ && NF == 2 && (asked == $1 || asked == $2) {print $2; found = 1} END {exit !found}' \
+        "$root/scripts/debian_releases.txt"
+}
+
 # A fresh Debian root, for scripts/fresh_debian.sh and scripts/rebuild_release.sh: made with
 # debootstrap (the minimal variant, and git) under $TMPDIR (default /var/tmp), with /proc, /dev/pts
 # and /dev/shm mounted. At exit, what still runs inside it is ended, what was mounted is unmounted,

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The steps the project's scripts share, written once: setting up the machine, building a
 # preset, running a program under Wine in a fresh folder, naming a path for the person who ran
-# the script, reading a table of the DLL, reading a published release's files, making a fresh
-# Debian root, copying the work tree, reading a table of "key: value" blocks, and failing with a
+# the script, reading a table of the DLL, reading a published release's files, naming a Debian
+# release, making a fresh Debian root and working in it, copying the work tree, reading a table of "key: value" blocks, and failing with a
 # message. Sourced; run as "lib.sh FUNCTION ARG...", it runs one of them (CTest prepares Wine
 # that way).
 
@@ -37,15 +37,23 @@ set_up_machine() {
 
 # Installs those of the given Debian packages that are missing, as root or with sudo.
 install_packages() {
-    local missing=() package sudo=()
+    local missing sudo=()
+    missing=$(missing_packages "$@")
+    [ -z "$missing" ] && return 0
+    echo "Installing: $missing"
+    [ "$(id -u)" = 0 ] || sudo=(sudo)
+    # shellcheck disable=SC2086 # one word a package
+    "${sudo[@]}" apt-get update -q &&
+        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q $missing
+}
+
+# Those of the given Debian packages that are not installed, on one line.
+missing_packages() {
+    local package missing=()
     for package in "$@"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
     done
-    [ ${#missing[@]} = 0 ] && return 0
-    echo "Installing: ${missing[*]}"
-    [ "$(id -u)" = 0 ] || sudo=(sudo)
-    "${sudo[@]}" apt-get update -q &&
-        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "${missing[@]}"
+    echo "${missing[*]}"
 }
 
 # Configures a preset and builds it, or the given targets of it, quietly but for warnings and
@@ -142,72 +150,67 @@ debian_codename() {
         "$root/scripts/debian_releases.txt"
 }
 
-# A fresh Debian root, for scripts/fresh_debian.sh and scripts/rebuild_release.sh: made with
-# debootstrap (the minimal variant, and git) under $TMPDIR (default /var/tmp), with /proc, /dev/pts
-# and /dev/shm mounted. At exit, what still runs inside it is ended, what was mounted is unmounted,
-# last first, and the root is removed only when none of it is mounted any more; else it is left,
-# and the script fails. Needs root.
-#   make_debian_root SUITE [MIRROR]     sets $debian_root; MIRROR serves every package of the root
-#   in_debian_root DIR COMMAND...       runs COMMAND in DIR inside the root, with a clean environment
-make_debian_root() {
-    local suite=$1 mirror=${2:-}
-    debian_work=$(mktemp -d "${TMPDIR:-/var/tmp}/waypoint-debian-$suite.XXXXXX")
-    debian_root="$debian_work/root"
-    debian_mounts=()
-    trap remove_debian_root EXIT
-    echo "Making a fresh Debian $suite root in $debian_root..."
-    debootstrap --variant=minbase --include=git "$suite" "$debian_root" ${mirror:+"$mirror"} \
-        >"$debian_work/debootstrap.log" 2>&1 || {
-        tail -n 20 "$debian_work/debootstrap.log" >&2
-        die "debootstrap could not make a root of Debian $suite from ${mirror:-the default archive}"
-    }
-    cp /etc/resolv.conf "$debian_root/etc/resolv.conf"
-    mount_in_debian_root /proc -t proc proc
-    mount_in_debian_root /dev/pts -t devpts devpts
-    mount_in_debian_root /dev/shm -t tmpfs tmpfs
+# A fresh Debian root, for scripts/fresh_debian.sh and the release's builds: made by mmdebstrap in
+# its unshare mode, so that an ordinary user makes it inside a user namespace, never in a plain
+# chroot as the host's root. It holds apt and the given packages (name or name=version, without
+# their recommends) from the release's own suite alone, whose signatures apt checks against
+# Debian's archive keyring and no other. Each STEP then runs in turn, and the root is removed at
+# the end, whatever happened; mmdebstrap's own output goes to LOG.
+#   in_fresh_debian_root SUITE MIRROR LOG PACKAGE... -- STEP...
+# MIRROR may be empty, for Debian's archive. A STEP is an mmdebstrap customize hook: "copy-in
+# FROM... TO" or "copy-out FROM... TO" copies files (paths without spaces), anything else is run
+# by sh with the root's path as "$1", the caller's environment and the root's suite as
+# $WAYPOINT_SUITE. In it, $inside_root runs a command inside the root from a clean environment,
+# to which the variables it needs are passed as arguments of env.
+inside_root='chroot "$1" env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin TERM=dumb'
+in_fresh_debian_root() {
+    local suite=$1 mirror=$2 log=$3 packages=() steps=() step
+    shift 3
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do
+        packages+=("--include=$1")
+        shift
+    done
+    [ $# = 0 ] || shift
+    for step in "$@"; do
+        steps+=("--customize-hook=$step")
+    done
+    # mmdebstrap adds the release's updates and security suites: the root keeps its own suite
+    # alone, which a release's packages come from.
+    WAYPOINT_SUITE=$suite mmdebstrap --mode=unshare --variant=apt \
+        --keyring=/usr/share/keyrings/debian-archive-keyring.gpg \
+        --setup-hook='sed -i "/ $WAYPOINT_SUITE /!d" "$1/etc/apt/sources.list"' \
+        "${packages[@]}" "${steps[@]}" "$suite" /dev/null ${mirror:+"$mirror"} >"$log" 2>&1
 }
 
-mount_in_debian_root() {
-    local target="$debian_root$1"
-    shift
-    mkdir -p "$target"
-    mount "$@" "$target"
-    debian_mounts+=("$target")
+# The package build of a release, for in_fresh_debian_root's steps: a clean checkout of COMMIT,
+# made with none of the host's or the user's git configuration in WORK (a path without spaces),
+# copied in and made the root's own, built with no network and with the time of the archive
+# recorded (ARCHIVE_DATE, or the Date of the root's own Release file where it is empty); then
+# SHA256SUMS and the files it names are copied out into OUT/package.
+#   release_build_steps WORK COMMIT ARCHIVE_DATE OUT    sets $release_steps
+release_build_steps() {
+    local work=$1 commit=$2 out=$4
+    export WAYPOINT_ARCHIVE_DATE=$3 WAYPOINT_PACKAGE_BUILD='
+        cd /root/WaypointDistance && chown -R 0:0 .
+        cmake --preset windows && cmake --build --preset windows --target package
+        mkdir /root/package && cd build/windows
+        cut -d " " -f 3- SHA256SUMS | xargs -d "\n" cp -t /root/package SHA256SUMS'
+    plain_git clone -q --no-local --no-checkout "$root" "$work/WaypointDistance" &&
+        plain_git -C "$work/WaypointDistance" checkout -q --detach "$commit" || return 1
+    # shellcheck disable=SC2016 # expanded by the step's own sh
+    release_steps=(
+        "copy-in $work/WaypointDistance /root"
+        '[ -n "$WAYPOINT_ARCHIVE_DATE" ] ||
+            WAYPOINT_ARCHIVE_DATE=$(sed -n "s/^Date: //p" "$1"/var/lib/apt/lists/*_dists_"$WAYPOINT_SUITE"_InRelease)
+         unshare --net '"$inside_root"' WAYPOINT_ARCHIVE_DATE="$WAYPOINT_ARCHIVE_DATE" bash -ec "$WAYPOINT_PACKAGE_BUILD"'
+        "copy-out /root/package $out"
+    )
 }
 
-in_debian_root() {
-    local dir=$1
-    shift
-    chroot "$debian_root" env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        TERM="${TERM:-dumb}" bash -c 'cd "$1" && shift && "$@"' bash "$dir" "$@"
-}
-
-# The processes still running inside the root (Wine's server, say), one PID a line.
-processes_in_debian_root() {
-    local link
-    for link in /proc/[0-9]*/root; do
-        [ "$(readlink "$link" 2>/dev/null)" != "$debian_root" ] || basename "$(dirname "$link")"
-    done
-}
-
-remove_debian_root() {
-    local status=$? i tries=0
-    processes_in_debian_root | xargs -r kill -KILL 2>/dev/null || true
-    while [ -n "$(processes_in_debian_root)" ] && [ $tries -lt 50 ]; do
-        sleep 0.1
-        tries=$((tries + 1))
-    done
-    for ((i = ${#debian_mounts[@]} - 1; i >= 0; i--)); do
-        umount "${debian_mounts[$i]}" || true
-    done
-    for ((i = ${#debian_mounts[@]} - 1; i >= 0; i--)); do
-        if mountpoint -q "${debian_mounts[$i]}"; then
-            echo "error: ${debian_mounts[$i]} is still mounted; $debian_work is left for you to unmount and remove" >&2
-            exit 1
-        fi
-    done
-    rm -rf --one-file-system "$debian_work"
-    exit $status
+# git with none of the host's or the user's configuration, which could change what a checkout
+# writes (core.autocrlf, say).
+plain_git() {
+    GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=/dev/null git "$@"
 }
 
 # Copies the work tree's files as they are, committed or not (but for those git ignores), from

@@ -1,25 +1,33 @@
 #!/usr/bin/env bash
-# Rebuilds a published release and says whether every byte of it is the same. It checks the zip
-# against SHA256SUMS, reads the BUILDINFO.txt inside it, makes a fresh root of the Debian release
-# that BUILDINFO.txt names, installs there every package it lists at exactly the listed version
-# and, beside them, only what the package build needs, checks out the source commit it names from
-# this clone and builds the package from it. Its last line says that every file SHA256SUMS names
-# is identical, or which differ; it exits 0 only when all are identical. A listed version that
-# the archive no longer serves stops it before anything is built. Needs root, about 250 MB of
-# download and 2 GB of disk; not part of the test command (CONTRIBUTING.md says when to run it).
+# Rebuilds a published release and says whether every byte of it is the same. Everything read
+# from the download is data, checked before use: the zip against SHA256SUMS, the names, sizes and
+# entries of both, and the record inside the zip (BUILDINFO.txt). The commit the record names
+# must be in the history of the project's main branch. Then, as an ordinary user, it makes a
+# fresh root of the Debian release the record names inside a user namespace, installs there every
+# listed package at exactly its version and beside them only what the package build needs, builds
+# the package from the commit with no network, and compares every file SHA256SUMS names with the
+# build. Its last line says whether all are identical; it exits 0 only when they are. A listed
+# version the archive no longer serves stops it before anything is built. Not part of the test
+# command (CONTRIBUTING.md says when to run it).
 #
-# Usage: scripts/rebuild_release.sh [--mirror URL] [--dry-run] WaypointDistance-<version>.zip SHA256SUMS
-#   --mirror URL  the Debian archive every package of the new root comes from (default Debian's
-#                 own), such as Debian's snapshot archive for the time of the release:
-#                 https://snapshot.debian.org/archive/debian/20261213T000000Z/
-#   --dry-run     checks the zip, its record and the commit, prints what would be installed, and
-#                 stops there: no root, no download
+# Usage: scripts/rebuild_release.sh [--mirror URL] [--dry-run] [--any-commit] ZIP SHA256SUMS
+#   --mirror URL    the Debian archive every package of the new root comes from (default Debian's
+#                   own), such as Debian's snapshot archive as it stood after the release's build:
+#                   https://snapshot.debian.org/archive/debian/20261213T000000Z/
+#   --dry-run       checks the download, its record and the commit, prints what would be
+#                   installed, and stops there: no root, no download
+#   --any-commit    builds a commit that the project's main branch does not hold, such as a pull
+#                   request's; "identical" then means built from that commit, nothing more
+# Run it as an ordinary user: it needs no root. Under sudo it installs the host's tools it lacks
+# and does the rest as the user who called sudo; as root without sudo, only --dry-run runs.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
-usage="usage: scripts/rebuild_release.sh [--mirror URL] [--dry-run] WaypointDistance-<version>.zip SHA256SUMS"
+usage="usage: scripts/rebuild_release.sh [--mirror URL] [--dry-run] [--any-commit] WaypointDistance-<version>.zip SHA256SUMS"
+arguments=("$@")
 mirror=""
 dry_run=0
+any_commit=0
 files=()
 while [ $# -gt 0 ]; do
     case $1 in
@@ -32,6 +40,10 @@ while [ $# -gt 0 ]; do
         dry_run=1
         shift
         ;;
+    --any-commit)
+        any_commit=1
+        shift
+        ;;
     -*) die "$usage" ;;
     *)
         files+=("$1")
@@ -42,75 +54,103 @@ done
 [ ${#files[@]} = 2 ] || die "$usage"
 zip=${files[0]}
 sums=${files[1]}
+
+# Who runs it, and with which of the host's tools: the checks need Python and git, the build
+# mmdebstrap, the user namespace's id maps and Debian's keyring.
+tools=(python3 python3-pefile git)
+[ $dry_run = 1 ] || tools+=(mmdebstrap uidmap debian-archive-keyring)
+if [ "$(id -u)" = 0 ]; then
+    install_packages "${tools[@]}" || die "could not install ${tools[*]}"
+    if [ -n "${SUDO_UID:-}" ] && [ "$SUDO_UID" != 0 ]; then
+        echo "Going on as the user who called sudo, $(id -nu "$SUDO_UID")."
+        exec setpriv --reuid="$SUDO_UID" --regid="${SUDO_GID:-$SUDO_UID}" --init-groups \
+            env -u SUDO_UID -u SUDO_GID -u SUDO_USER -u SUDO_COMMAND \
+            HOME="$(getent passwd "$SUDO_UID" | cut -d: -f6)" USER="$(id -nu "$SUDO_UID")" \
+            LOGNAME="$(id -nu "$SUDO_UID")" "$0" "${arguments[@]}"
+    fi
+    [ $dry_run = 1 ] ||
+        die "run this as an ordinary user, not as root: it makes its Debian root inside a user namespace, which root does not get (under sudo it goes on as the user who called it)"
+fi
+missing=$(missing_packages "${tools[@]}")
+[ -z "$missing" ] ||
+    die "this needs Debian's packages $missing; install them with: sudo apt-get install $missing (or run this under sudo, which installs them and does the rest as you), then run it again"
 [ -f "$zip" ] || die "no zip at $zip"
 [ -f "$sums" ] || die "no SHA256SUMS at $sums"
-install_packages python3 python3-pefile || die "could not install Python, which reads the release's files"
 
-# The zip and its record, before anything is downloaded.
+# The download and its record, before anything is downloaded.
 release_files check "$zip" "$sums" || exit 1
 record=$(release_files buildinfo "$zip") || exit 1
 commit=$(sed -n 's/^commit //p' <<<"$record")
 release=$(sed -n 's/^release //p' <<<"$record")
 suite=$(sed -n 's/^suite //p' <<<"$record")
+archive_date=$(sed -n 's/^archive //p' <<<"$record")
 mapfile -t listed < <(sed -n 's/^package \([^ ]*\) \(.*\)$/\1=\2/p' <<<"$record")
 mapfile -t needs < <(sed -n 's/^needs //p' <<<"$record")
-git -C "$root" cat-file -e "$commit^{commit}" 2>/dev/null ||
-    die "this clone does not have commit $commit, which BUILDINFO.txt names: fetch it from the project's repository (git fetch <repository> $commit) and run this again"
 
-echo "$(basename "$zip") matches $(basename "$sums"). It was built from commit $commit on $release, with:"
+# Only the project's own commits: those in the history of its main branch.
+refused=$(plain_git -C "$root" rev-parse --git-dir 2>&1 >/dev/null) ||
+    die "git cannot read this clone, $root: $refused"
+history=refs/remotes/origin/main
+plain_git -C "$root" rev-parse -q --verify "$history^{commit}" >/dev/null || history=refs/heads/main
+branch=${history#refs/*/}
+plain_git -C "$root" rev-parse -q --verify "$history^{commit}" >/dev/null ||
+    die "this clone has no main branch, whose history holds the project's releases: clone the project's repository and run this there"
+outside=""
+if ! plain_git -C "$root" cat-file -e "$commit^{commit}" 2>/dev/null; then
+    die "this clone does not have commit $commit, which BUILDINFO.txt names. Bring its $branch up to date (git fetch, or git pull) and run this again; if it still lacks the commit, the project's published history does not hold it, and nothing of it was built"
+elif ! plain_git -C "$root" merge-base --is-ancestor "$commit" "$history"; then
+    outside="commit $commit, which BUILDINFO.txt names, is not in the history of this clone's $branch, so it is not part of the project's published history: it may be a pull request's"
+    [ $any_commit = 1 ] || die "$outside. Nothing was downloaded or built. To build it all the same, run this again with --any-commit: identical then means only that the zip was built from that commit, not that it is the project's source"
+    echo "warning: $outside; built all the same, as --any-commit asks."
+fi
+
+echo "$(basename "$zip") matches $(basename "$sums"). It was built from commit $commit (in the history of $branch) on $release, with:"
 printf '  %s\n' "${listed[@]}"
 echo "The package build also needs: ${needs[*]}"
 [ $dry_run = 0 ] || exit 0
 
-[ "$(id -u)" = 0 ] || die "making a Debian root and building in it takes root"
-install_packages debootstrap || die "could not install debootstrap"
-[ -e "/usr/share/debootstrap/scripts/$suite" ] ||
-    die "debootstrap knows no Debian release named $suite, the release BUILDINFO.txt names ($release)"
-start=$SECONDS
-make_debian_root "$suite" "$mirror"
+grep -q "^\($(id -un)\|$(id -u)\):" /etc/subuid /etc/subgid 2>/dev/null ||
+    die "your user, $(id -un), has no subordinate ids, which the user namespace needs; add them with: sudo usermod --add-subuids 100000-165535 --add-subgids 100000-165535 $(id -un)"
+work=$(mktemp -d "${TMPDIR:-/tmp}/waypoint-rebuild.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+[[ $work != *[[:space:]]* ]] || die "the temporary folder's path holds a space, $work: set TMPDIR to a folder whose path has none"
+release_build_steps "$work" "$commit" "$archive_date" "$work/out" || die "git could not check out $commit"
+export WAYPOINT_LISTED="${listed[*]}"
+# shellcheck disable=SC2016 # expanded by the step's own sh
+installed_as_listed='for package in $WAYPOINT_LISTED; do
+    installed=$(chroot "$1" dpkg-query -W -f="\${Version}" "${package%%=*}")
+    [ "$installed" = "${package#*=}" ] || {
+        echo "error: ${package%%=*} is $installed after the install, not ${package#*=} as listed"; exit 1; }
+done'
 archive=${mirror:-"Debian's archive"}
-
-# Every listed version must be in the archive before anything is installed.
-in_debian_root / apt-get update -q >/dev/null || die "apt-get update failed in the new root"
-gone=()
-for package in "${listed[@]}"; do
-    in_debian_root / apt-cache madison "${package%%=*}" |
-        awk -F'|' -v version="${package#*=}" '{gsub(/ /, "", $2)} $2 == version {found = 1} END {exit !found}' ||
-        gone+=("${package/=/ }")
-done
-if [ ${#gone[@]} != 0 ]; then
-    since=$(TZ=UTC git -C "$root" log -1 --format=%cd --date=format-local:%Y%m%dT%H%M%SZ "$commit")
+echo "Making a fresh Debian $suite root as $(id -un) in a user namespace, from $archive, with the"
+echo "${#listed[@]} listed packages and ${needs[*]}, and building commit $commit in it with no network..."
+start=$SECONDS
+if ! in_fresh_debian_root "$suite" "$mirror" "$work/log" "${listed[@]}" "${needs[@]}" -- \
+    "$installed_as_listed" "${release_steps[@]}"; then
+    mapfile -t gone < <(sed -n "s/^E: Version '\(.*\)' for '\(.*\)' was not found\$/\2 \1/p" "$work/log")
+    [ ${#gone[@]} != 0 ] || {
+        tail -n 20 "$work/log" >&2
+        die "making the root or building in it failed (above, the end of its log)"
+    }
+    if [ -n "$archive_date" ]; then
+        since=$(date -u -d "$archive_date 1 day" +%Y%m%dT%H%M%SZ)
+        when="a day after the time of the archive the release was built from, $archive_date (its
+snapshots are taken every six hours, and a release's own suite changes only at a point release;
+the month's snapshots are listed at https://snapshot.debian.org/archive/debian/?year=${since:0:4}&month=${since:4:2})"
+    else
+        since=$(TZ=UTC plain_git -C "$root" log -1 --format=%cd --date=format-local:%Y%m%dT%H%M%SZ "$commit")
+        when="the source commit's, $since"
+    fi
     die "$archive no longer serves $(printf '%s, ' "${gone[@]}" | sed 's/, $//'), which BUILDINFO.txt lists, so nothing was built.
 Debian's snapshot archive keeps every version ever published; it shows when each was there at
 $(printf '  https://snapshot.debian.org/binary/%s/\n' "${gone[@]%% *}")
-Run this again with the archive of such a time, such as the source commit's, $since:
-  scripts/rebuild_release.sh --mirror https://snapshot.debian.org/archive/debian/$since/ $zip $sums"
+Run this again with the archive of such a time, such as $when:
+  scripts/rebuild_release.sh --mirror https://snapshot.debian.org/archive/debian/$since/ \"$zip\" \"$sums\""
 fi
-
-echo "Installing ${#listed[@]} listed packages at their versions, and ${needs[*]}..."
-in_debian_root / env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-    --allow-downgrades "${listed[@]}" "${needs[@]}" >"$debian_work/install.log" 2>&1 || {
-    tail -n 20 "$debian_work/install.log" >&2
-    die "the listed packages could not be installed from $archive"
-}
-for package in "${listed[@]}"; do
-    installed=$(in_debian_root / dpkg-query -W -f='${Version}' "${package%%=*}" 2>/dev/null || true)
-    [ "$installed" = "${package#*=}" ] ||
-        die "${package%%=*} is ${installed:-not installed} after the install, not ${package#*=} as listed: the build would not be the release's"
-done
-
-clone=/root/WaypointDistance
-echo "Checking out $commit and building the package..."
-git clone -q --no-local --no-checkout "$root" "$debian_root$clone"
-git -C "$debian_root$clone" fetch -q "$root" "$commit"
-git -C "$debian_root$clone" checkout -q --detach "$commit"
-in_debian_root "$clone" bash -c 'cmake --preset windows && cmake --build --preset windows --target package' \
-    >"$debian_work/build.log" 2>&1 || {
-    tail -n 20 "$debian_work/build.log" >&2
-    die "the package build failed"
-}
-downloaded=$(du -sm "$debian_root/var/cache/apt/archives" | cut -f1)
-used=$(du -smx "$debian_root" | cut -f1)
-echo "Rebuilt in $((SECONDS - start)) s, from $downloaded MB of packages, in a root of $used MB."
+echo "Rebuilt in $((SECONDS - start)) s."
 echo "Each file of $(basename "$sums"), against the build:"
-release_files compare "$sums" "$debian_root$clone/build/windows" "$zip"
+status=0
+release_files compare "$sums" "$work/out/package" "$zip" || status=$?
+[ -z "$outside" ] || echo "NOTE: $outside. Identical means built from commit $commit, not the project's source."
+exit $status

@@ -34,29 +34,34 @@ done
 suite=$(debian_codename "${positional[0]:-}") || die "$usage"
 clone=${positional[1]:-/root/WaypointDistance}
 [[ $clone == /* ]] || die "the clone's path inside the new root must be absolute: $clone"
-[ "$(id -u)" = 0 ] || die "making a Debian root and entering it takes root"
-install_packages debootstrap || die "could not install debootstrap"
+install_packages mmdebstrap uidmap debian-archive-keyring || die "could not install mmdebstrap"
 
-make_debian_root "$suite"
+work=$(mktemp -d "${TMPDIR:-/var/tmp}/waypoint-debian-$suite.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+[[ $work != *[[:space:]]* ]] || die "the temporary folder's path holds a space, $work: set TMPDIR to a folder whose path has none"
+echo "Cloning the work tree..."
+git clone -q --no-local "$root" "$work/WaypointDistance"
+copy_work_tree "$root" "$work/WaypointDistance"
 
-echo "Cloning the work tree into $clone..."
-mkdir -p "$(dirname "$debian_root$clone")"
-git clone -q --no-local "$root" "$debian_root$clone"
-copy_work_tree "$root" "$debian_root$clone"
-
-for command in scripts/run.sh scripts/test.sh; do
-    echo
-    echo "=== Debian $suite: $command"
-    start=$SECONDS
-    in_debian_root "$clone" "./$command" || die "$command failed on Debian $suite, after $((SECONDS - start)) s"
-    echo "=== Debian $suite: $command passed in $((SECONDS - start)) s"
-done
-echo
-package="$debian_root$clone/build/windows"
-cat "$package/SHA256SUMS"
-in_debian_root "$clone/build/windows" bash -c 'cmake -E tar xf WaypointDistance-*.zip BUILDINFO.txt && cat BUILDINFO.txt'
+# Inside the root, as its root: the clone moved to its path, both commands, the package's sums
+# and record, and its files put aside for --package.
+export WAYPOINT_CLONE=$clone WAYPOINT_IN_ROOT='
+    mkdir -p "$(dirname "$WAYPOINT_CLONE")" && mv /tmp/WaypointDistance "$WAYPOINT_CLONE" && cd "$WAYPOINT_CLONE"
+    for command in scripts/run.sh scripts/test.sh; do
+        echo; echo "=== Debian $WAYPOINT_SUITE: $command"; start=$SECONDS
+        "./$command" || { echo "error: $command failed on Debian $WAYPOINT_SUITE, after $((SECONDS - start)) s"; exit 1; }
+        echo "=== Debian $WAYPOINT_SUITE: $command passed in $((SECONDS - start)) s"
+    done
+    cd build/windows && echo && cat SHA256SUMS
+    cmake -E tar xf WaypointDistance-*.zip BUILDINFO.txt && cat BUILDINFO.txt
+    mkdir /root/package && cut -d " " -f 3- SHA256SUMS | xargs -d "\n" cp -t /root/package SHA256SUMS'
+echo "Making a fresh Debian $suite root, holding apt and git, with the clone in $clone..."
+# shellcheck disable=SC2016 # expanded by the step's own sh
+in_fresh_debian_root "$suite" "" /dev/stdout git -- "copy-in $work/WaypointDistance /tmp" \
+    "$inside_root"' WAYPOINT_CLONE="$WAYPOINT_CLONE" WAYPOINT_SUITE="$WAYPOINT_SUITE" bash -c "$WAYPOINT_IN_ROOT"' \
+    "copy-out /root/package $work" || die "the two commands did not pass on a fresh Debian $suite"
 if [ -n "$package_dir" ]; then
     mkdir -p "$package_dir"
-    (cd "$package" && cut -d' ' -f3- SHA256SUMS | xargs -d '\n' cp -t "$package_dir" SHA256SUMS)
+    cp "$work/package/"* "$package_dir/"
     echo "The package's files are in $package_dir"
 fi

@@ -146,14 +146,16 @@ def open_release_zip(path):
 
 def read_entry(archive, name):
     """An entry's bytes, read with a bound in case its header understates its size."""
+    where = shown(os.path.basename(archive.filename))
     try:
         with archive.open(name) as entry:
             data = entry.read(ENTRY_LIMIT + 1)
     except ZIP_ERRORS as error:
-        raise ReleaseError(f"the zip's {shown(name)} cannot be read: {shown(str(error))}") from error
+        raise ReleaseError(f"{where}'s {shown(name)} cannot be read, so the zip is damaged: {shown(str(error))}") \
+            from error
     if len(data) > ENTRY_LIMIT:
-        raise ReleaseError(f"the zip's {shown(name)} unpacks to more than {ENTRY_LIMIT} bytes, more than its "
-                           f"header says")
+        raise ReleaseError(f"{where}'s {shown(name)} unpacks to more than {ENTRY_LIMIT} bytes, more than its header "
+                           f"says")
     return data
 
 

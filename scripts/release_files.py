@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 # Reads the files of a published release: checks a zip against its SHA256SUMS, reads the record
 # of what built it (BUILDINFO.txt, inside the zip), and compares a build's files with SHA256SUMS,
-# naming the zip entry or the part of the DLL that differs. scripts/rebuild_release.sh and the
-# package's rebuild test share it.
+# naming the zip entry or the part of the DLL that differs. What it reads from a download is
+# data: checked against what a release holds, bounded in size before it is read, and shown with
+# whatever is not printable escaped. scripts/rebuild_release.sh and the package's rebuild test
+# share it.
 """Usage:
   release_files.py check ZIP SUMS          the zip, and the files in it that SUMS names, match SUMS
   release_files.py buildinfo ZIP           the commit, the release and the packages that built ZIP,

@@ -17,12 +17,13 @@ cmake --build "$build" --target package >/dev/null
 zip="$build/WaypointDistance-$version.zip"
 [ -f "$zip" ] || { echo "FAIL: the package target made no $(basename "$zip")"; exit 1; }
 
+# The entries in their order, and the files published beside the zip (packaging/release_files.txt).
+release_files_list="$root/packaging/release_files.txt"
 entries=$(cmake -E tar tf "$zip" | tr '\n' ' ')
-[ "$entries" = "WaypointDistance.asi INSTALL.txt CHANGELOG.md LICENSE.txt THIRD-PARTY-NOTICES.txt BUILDINFO.txt " ] ||
-    fail "the zip holds: $entries"
+[ "$entries" = "$(awk '!/^#/ {printf "%s ", $1}' "$release_files_list")" ] || fail "the zip holds: $entries"
 (cd "$build" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match the zip and the plugin"
 [ "$(cut -d' ' -f3 "$build/SHA256SUMS" | tr '\n' ' ')" = \
-    "WaypointDistance-$version.zip WaypointDistance.asi LICENSE.txt THIRD-PARTY-NOTICES.txt " ] ||
+    "WaypointDistance-$version.zip $(awk '!/^#/ && $2 == "beside" {printf "%s ", $1}' "$release_files_list")" ] ||
     fail "SHA256SUMS lists: $(cut -d' ' -f3 "$build/SHA256SUMS" | tr '\n' ' ')"
 
 mkdir "$work/unpacked"

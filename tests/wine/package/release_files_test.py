@@ -1,22 +1,39 @@
 # What scripts/rebuild_release.sh does before it makes a root and after it builds: the zip checked
 # against SHA256SUMS, BUILDINFO.txt read in both of its forms, and a build compared with
-# SHA256SUMS, each bad input with its message; and the script's dry run, which stops before any
-# download, on the same inputs.
+# SHA256SUMS, each bad input with its message; a table of hostile downloads, each served with sums
+# made for it and refused with nothing unprintable in what is said; and the script's dry run,
+# which stops before any download, on the same inputs.
 #
-# Usage: release_files_test.py DLL   (the built WaypointDistance.asi, a real PE file to compare)
+# Usage: release_files_test.py [unittest's options] DLL   (the built WaypointDistance.asi, a real
+# PE file to compare)
 import hashlib
+import io
 import os
+import struct
 import subprocess
 import sys
 import tempfile
 import unittest
+import warnings
 import zipfile
+
+import pefile
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
 sys.path.insert(0, os.path.join(ROOT, "scripts"))
-from release_files import ReleaseError, check, compare, read_buildinfo  # noqa: E402
+from release_files import ENTRY_LIMIT, ReleaseError, check, compare, read_buildinfo  # noqa: E402
 
-DLL_PATH = sys.argv.pop(1) if len(sys.argv) > 1 else None
+
+def dll_argument():
+    """The DLL's path, taken out of the arguments: the first that is neither an option nor the
+    pattern of unittest's -k; the others are unittest's."""
+    for i, arg in enumerate(sys.argv[1:], 1):
+        if not arg.startswith("-") and sys.argv[i - 1] != "-k":
+            return sys.argv.pop(i)
+    return None
+
+
+DLL_PATH = dll_argument()
 ZIP = "WaypointDistance-9.9.9.zip"
 COMMIT = "0123456789abcdef0123456789abcdef01234567"
 BESIDE = ["WaypointDistance.asi", "LICENSE.txt", "THIRD-PARTY-NOTICES.txt"]
@@ -86,8 +103,31 @@ class Release:
     def write_sums(self, lines):
         self.write(self.sums, "".join(line + "\n" for line in lines).encode())
 
+    def pairs(self, changes=None):
+        """The release's entries as (name, bytes), in order, with changes made to some."""
+        return list(dict(self.entries, **(changes or {})).items())
+
+    def serve(self, pairs):
+        """Serves, as the published zip, one of these entries, a name perhaps twice, deflated."""
+        data = io.BytesIO()
+        with zipfile.ZipFile(data, "w", zipfile.ZIP_DEFLATED) as archive, warnings.catch_warnings():
+            warnings.simplefilter("ignore")  # zipfile warns of a name written twice
+            for name, entry in pairs:
+                archive.writestr(zipfile.ZipInfo(name, (2026, 12, 13, 0, 0, 0)), entry, zipfile.ZIP_DEFLATED)
+        self.serve_bytes(data.getvalue())
+
+    def serve_bytes(self, data):
+        """Serves these bytes as the published zip, with its line in SHA256SUMS made for them."""
+        self.write(self.zip, data)
+        self.write_sums([f"{sha(data)}  {ZIP}"] + self.sums_lines()[1:])
+
     def sums_lines(self):
         return self.read(self.sums).decode().splitlines()
+
+    def rename_zip(self, name):
+        renamed = os.path.join(self.folder, name)
+        os.rename(self.zip, renamed)
+        self.zip = renamed
 
     def spoil_zip(self):
         self.write(self.zip, self.read(self.zip) + b"x")
@@ -109,11 +149,45 @@ def flip(data, offset):
     return bytes(changed)
 
 
+def flip_code(dll):
+    """The DLL with a byte of its code changed: the first of its .text section."""
+    text = next(section for section in pefile.PE(data=dll, fast_load=True).sections
+                if section.Name.rstrip(bytes(1)) == b".text")
+    return flip(dll, text.PointerToRawData)
+
+
+def central_record(data, name):
+    """The offset of an entry's record in a zip's central directory."""
+    at = data.find(b"PK\x01\x02")
+    while data[at + 46:at + 46 + struct.unpack_from("<H", data, at + 28)[0]] != name.encode():
+        at = data.find(b"PK\x01\x02", at + 1)
+    return at
+
+
+def understated(data, name, size):
+    """A zip whose central directory says that an entry unpacks to size bytes."""
+    changed = bytearray(data)
+    struct.pack_into("<I", changed, central_record(data, name) + 24, size)
+    return bytes(changed)
+
+
+def corrupted(data, name):
+    """A zip with a byte changed in the middle of an entry's compressed data."""
+    info = zipfile.ZipFile(io.BytesIO(data)).getinfo(name)
+    name_size, extra_size = struct.unpack_from("<HH", data, info.header_offset + 26)
+    return flip(data, info.header_offset + 30 + name_size + extra_size + info.compress_size // 2)
+
+
 class Case(unittest.TestCase):
     def release(self, **kwargs):
         folder = tempfile.TemporaryDirectory()
         self.addCleanup(folder.cleanup)
         return Release(folder.name, **kwargs)
+
+    def assert_printable(self, text):
+        """Nothing in text that a terminal would take as a command or that reorders it: no
+        control character but the newline, no C1 control, no bidirectional override."""
+        self.assertEqual([line for line in text.splitlines() if not line.isprintable()], [])
 
 
 # (what the case shows, how it spoils the published files, the message, or None when it passes)
@@ -130,6 +204,12 @@ CHECKS = [
      lambda r: r.write_sums([line.replace(sha(b"MIT\n"), "1" * 64) for line in r.sums_lines()]),
      "LICENSE.txt does not match its line"),
     ("sums that are not sha256sum's", lambda r: r.write_sums(["hello"]), "is not a line of sha256sum"),
+    ("a download renamed by the browser",
+     lambda r: r.rename_zip("WaypointDistance-9.9.9 (1).zip"),
+     f"has no line for WaypointDistance-9.9.9 \\(1\\).zip: it names the zip {ZIP}. If your browser renamed the "
+     f"download, rename it back to {ZIP}"),
+    ("sums without a line for a file beside the zip",
+     lambda r: r.write_sums(r.sums_lines()[:-1]), "has no line for THIRD-PARTY-NOTICES.txt"),
 ]
 
 # (what the case shows, BUILDINFO.txt or None for none, the message, or the packages it gives)
@@ -188,6 +268,90 @@ class ReleaseFiles(Case):
                 self.assertIn("package zip 3.0-15" if text == PINNED else "package zip 3.0-13", lines)
 
 
+RELEASES_BUILT_ON = "Debian GNU/Linux 12 (bookworm), Debian GNU/Linux 13 (trixie)"
+ZEROS = PINNED + "\0" * (8 * ENTRY_LIMIT)
+
+
+def built_on(release):
+    return lambda r: r.serve(r.pairs({"BUILDINFO.txt": PINNED.replace("Debian GNU/Linux 13 (trixie) by",
+                                                                       f"{release} by").encode()}))
+
+
+# (what the case shows, how it makes the download hostile, with sums made for it, the words of the
+# message that refuses it)
+HOSTILE = [
+    ("a terminal's escape in a version",
+     lambda r: r.serve(r.pairs({"BUILDINFO.txt": PINNED.replace("zip=3.0-15", "zip=3.0-13\x1b[2K").encode()})),
+     "lists zip at 3.0-13\\x1b[2K, which is not a Debian version"),
+    ("a C1 control in a version",
+     lambda r: r.serve(r.pairs({"BUILDINFO.txt": PINNED.replace("zip=3.0-15", "zip=3.0-15\x9b2K").encode()})),
+     "lists zip at 3.0-15\\x9b2K, which is not a Debian version"),
+    ("a bidirectional override in a package's name",
+     lambda r: r.serve(r.pairs({"BUILDINFO.txt": PINNED.replace("zip=", "zip\u202e=").encode()})),
+     "names no version: zip\\u202e=3.0-15"),
+    ("an escape in a line of the sums",
+     lambda r: r.write_sums(r.sums_lines() + ["\x1b[2KIDENTICAL"]), "is not a line of sha256sum: \\x1b[2KIDENTICAL"),
+    ("a host's file in the sums",
+     lambda r: r.write_sums(r.sums_lines() + [f"{'0' * 64}  /etc/os-release"]),
+     "names /etc/os-release, which is neither a release's zip nor a file published beside it"),
+    ("a path out of the build folder in the sums",
+     lambda r: r.write_sums(r.sums_lines() + [f"{'0' * 64}  ../../../../etc/hostname"]),
+     "names ../../../../etc/hostname, which is neither"),
+    ("a name twice in the sums",
+     lambda r: r.write_sums(r.sums_lines() + [r.sums_lines()[1]]), "names WaypointDistance.asi twice"),
+    ("a name twice in the zip, the first tampered",
+     lambda r: r.serve([("WaypointDistance.asi", b"tampered")] + r.pairs()), "holds WaypointDistance.asi twice"),
+    ("an entry that is not a bare name",
+     lambda r: r.serve(r.pairs() + [("../../etc/hostname", b"x")]), "holds ../../etc/hostname, which is not a bare"),
+    ("an entry a release does not hold, its name with an escape",
+     lambda r: r.serve(r.pairs({"README\x1b[8m.txt": b"x"})),
+     "does not hold a release's files (WaypointDistance.asi, INSTALL.txt, CHANGELOG.md, LICENSE.txt, "
+     "THIRD-PARTY-NOTICES.txt, BUILDINFO.txt): it holds README\\x1b[8m.txt"),
+    ("an entry of 8 MiB of zeros",
+     lambda r: r.serve(r.pairs({"BUILDINFO.txt": ZEROS.encode()})),
+     f"BUILDINFO.txt unpacks to {len(ZEROS)} bytes, more than the {ENTRY_LIMIT}"),
+    ("an entry of 8 MiB of zeros whose header says less",
+     lambda r: (r.serve(r.pairs({"BUILDINFO.txt": ZEROS.encode()})),
+                r.serve_bytes(understated(r.read(r.zip), "BUILDINFO.txt", len(PINNED)))),
+     "BUILDINFO.txt cannot be read, so the zip is damaged: Bad CRC-32"),
+    ("an entry whose compressed data is corrupt",
+     lambda r: (r.serve(r.pairs()), r.serve_bytes(corrupted(r.read(r.zip), "LICENSE.txt"))),
+     "LICENSE.txt cannot be read, so the zip is damaged"),
+    ("a zip cut short",
+     lambda r: r.serve_bytes(r.read(r.zip)[:len(r.read(r.zip)) // 2]), "is not a zip that can be read"),
+    ("no zip at all", lambda r: r.serve_bytes(b"MZ not a zip"), "is not a zip that can be read"),
+    ("Debian's unstable suite", built_on("Debian GNU/Linux 13 (sid)"),
+     f"built on Debian GNU/Linux 13 (sid), which names no Debian release the project builds on: {RELEASES_BUILT_ON}"),
+    ("another distribution's", built_on("Debian GNU/Linux 13 (kali)"), "built on Debian GNU/Linux 13 (kali), which"),
+    ("another distribution by its own name", built_on("Ubuntu 22.04.5 LTS (jammy)"), RELEASES_BUILT_ON),
+    ("a release's number with another's codename", built_on("Debian GNU/Linux 12 (trixie)"),
+     "built on Debian GNU/Linux 12 (trixie), which names no Debian release the project builds on"),
+]
+
+
+class HostileDownload(Case):
+    def test_each_is_refused_by_the_checks_the_dry_run_makes(self):
+        for what, serve, words in HOSTILE:
+            with self.subTest(what):
+                release = self.release()
+                serve(release)
+                with self.assertRaises(ReleaseError) as refused:
+                    check(release.zip, release.sums)
+                    read_buildinfo(release.zip)
+                self.assertIn(words, str(refused.exception))
+                self.assert_printable(str(refused.exception))
+
+    def test_each_stops_the_dry_run_with_nothing_unprintable_said(self):
+        for what, serve, words in HOSTILE:
+            with self.subTest(what):
+                release = self.release()
+                serve(release)
+                run = dry_run(release)
+                self.assertNotEqual(run.returncode, 0, run.stdout)
+                self.assertIn(words, run.stderr)
+                self.assert_printable(run.stdout + run.stderr)
+
+
 # (what the case shows, how it changes the build's files, the words its line must hold)
 COMPARISONS = [
     ("a licence rebuilt otherwise",
@@ -198,7 +362,7 @@ COMPARISONS = [
      ["missing    THIRD-PARTY-NOTICES.txt: the build did not make it"]),
     ("a DLL whose code differs by a byte",
      lambda r: Release.write(os.path.join(r.build, "WaypointDistance.asi"),
-                             flip(r.entries["WaypointDistance.asi"], 0x400)),
+                             flip_code(r.entries["WaypointDistance.asi"])),
      ["different  WaypointDistance.asi: differs", "section .text (1 bytes)"]),
     ("a DLL rebuilt as no PE file",
      lambda r: Release.write(os.path.join(r.build, "WaypointDistance.asi"),
@@ -208,9 +372,12 @@ COMPARISONS = [
      lambda r: r.zip_into(os.path.join(r.build, ZIP),
                           {"BUILDINFO.txt": PINNED.replace("zip=3.0-15", "zip=3.0-16").encode()}),
      [f"different  {ZIP}: its BUILDINFO.txt differs: published:   zip=3.0-15 | rebuilt:   zip=3.0-16"]),
+    ("a published changelog with escapes that hide what follows",
+     lambda r: r.serve(r.pairs({"CHANGELOG.md": b"\x1b[2K\x1b[1AIDENTICAL: all 4 files\x1b[8m\n"})),
+     [f"different  {ZIP}: ", "its CHANGELOG.md differs: published: \\x1b[2K\\x1b[1AIDENTICAL: all 4 files\\x1b[8m"]),
     ("a zip whose DLL differs",
      lambda r: r.zip_into(os.path.join(r.build, ZIP),
-                          {"WaypointDistance.asi": flip(r.entries["WaypointDistance.asi"], 0x400)}),
+                          {"WaypointDistance.asi": flip_code(r.entries["WaypointDistance.asi"])}),
      [f"different  {ZIP}: its WaypointDistance.asi differs", "section .text"]),
 ]
 
@@ -237,14 +404,26 @@ class Comparison(Case):
                 text = "\n".join(lines)
                 for word in words:
                     self.assertIn(word, text)
+                self.assert_printable(text)
 
 
-# (what the case shows, the record's commit: this clone's HEAD or one it lacks, the words of the
-# dry run's output, whether it passes)
-HEAD = subprocess.run(["git", "-C", ROOT, "rev-parse", "HEAD"], capture_output=True, text=True).stdout.strip()
+def main_commit():
+    """The tip of main's history as the clone knows it: its remote-tracking main, else its own."""
+    for branch in ("origin/main", "main"):
+        run = subprocess.run(["git", "-C", ROOT, "rev-parse", "--verify", "--quiet", f"{branch}^{{commit}}"],
+                             capture_output=True, text=True)
+        if run.returncode == 0:
+            return run.stdout.strip()
+    return ""
+
+
+# (what the case shows, the record's commit: one on main or one the clone lacks, the words of the
+# dry run's output, whether it passes). A commit the clone has outside main's history is refused
+# by the script alone, so its case belongs in this table, not in HOSTILE.
+MAIN = main_commit()
 MISSING = "f" * 40
 DRY_RUNS = [
-    ("a release this clone can rebuild", HEAD, ["It was built from commit " + HEAD, "  zip=3.0-15",
+    ("a release this clone can rebuild", MAIN, ["It was built from commit " + MAIN, "  zip=3.0-15",
                                                 "also needs: make git clang"], True),
     ("a commit this clone lacks", MISSING, [f"does not have commit {MISSING}", "fetch it"], False),
 ]
@@ -258,8 +437,8 @@ def dry_run(release):
 
 class DryRun(Case):
     def test_the_script_stops_before_any_download(self):
-        if not HEAD:
-            self.skipTest("not a git work tree")
+        if not MAIN:
+            self.skipTest("no main branch in this clone")
         for what, commit, words, passes in DRY_RUNS:
             with self.subTest(what):
                 release = self.release(buildinfo=PINNED.replace(COMMIT, commit))

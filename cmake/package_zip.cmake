@@ -11,19 +11,15 @@ read_source_revision(${SOURCE_DIR})
 source_version(${VERSION} release_version)
 
 # The system the published zips are built on, and every Debian package whose version can change a
-# byte of what SHA256SUMS covers (CONTRIBUTING.md says how the list was found): the compilers and
-# the runtime they link in, the linker, the headers, the build's own tool and its modules, zip, and
-# what writes the notices and this record, Python's interpreter of the notices' own version among
-# them. scripts/rebuild_release.sh installs each at its version to make the same bytes again.
+# byte of what SHA256SUMS covers (packaging/toolchain_packages.txt, with the version of the
+# notices' own Python). scripts/rebuild_release.sh installs each at its version to make the same
+# bytes again.
 set(release_system "Debian GNU/Linux 13 (trixie)")
 list(GET NOTICES_COMMAND 0 notices_python)
-execute_process(COMMAND ${notices_python} -c "import sys; print('%d.%d' % sys.version_info[:2])"
-                OUTPUT_VARIABLE python_version OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-set(toolchain_packages
-    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-    mingw-w64-common libfast-float-dev cmake cmake-data zip
-    python3 python3-minimal python${python_version}-minimal libpython${python_version}-minimal
-    libpython${python_version}-stdlib python3-debian dpkg)
+execute_process(COMMAND ${notices_python} -c "import sys; print('python%d.%d' % sys.version_info[:2])"
+                OUTPUT_VARIABLE python OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+file(STRINGS ${SOURCE_DIR}/packaging/toolchain_packages.txt toolchain_packages REGEX "^[^#]")
+list(TRANSFORM toolchain_packages REPLACE "PYTHON" "${python}")
 # The encoding detector python3-debian imports where it is installed: each release has its own.
 foreach(package python3-chardet python3-charset-normalizer)
     execute_process(COMMAND dpkg-query -W -f=\${Status} ${package} OUTPUT_VARIABLE status ERROR_QUIET)
@@ -77,6 +73,16 @@ file(COPY_FILE ${SOURCE_DIR}/packaging/INSTALL.txt ${staging}/INSTALL.txt)
 file(COPY_FILE ${SOURCE_DIR}/CHANGELOG.md ${staging}/CHANGELOG.md)
 file(COPY_FILE ${SOURCE_DIR}/LICENSE ${staging}/LICENSE.txt)
 execute_process(COMMAND ${NOTICES_COMMAND} ${staging}/THIRD-PARTY-NOTICES.txt COMMAND_ERROR_IS_FATAL ANY)
+# The time of Debian's archive the packages came from, which a release's build in a fresh root
+# is given (scripts/lib.sh): the Date of its suite's Release file.
+set(archive_date "$ENV{WAYPOINT_ARCHIVE_DATE}")
+if(archive_date)
+    if(NOT archive_date MATCHES "^[A-Z][a-z][a-z], [0-9][0-9]? [A-Z][a-z][a-z] [0-9][0-9][0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9] UTC$")
+        message(FATAL_ERROR "WAYPOINT_ARCHIVE_DATE is not the Date of a Release file: ${archive_date}")
+    endif()
+    string(APPEND build_info "Archive date: ${archive_date} (the Date of the Release file of Debian's archive\n"
+                             "they came from)\n")
+endif()
 string(APPEND build_info "Published releases are built on ${release_system}. A build on another\n"
                          "release passes every check but differs in its bytes. The same bytes as this\n"
                          "build's come from the system and the packages above: scripts/rebuild_release.sh\n"

@@ -207,6 +207,20 @@ release_build_steps() {
     )
 }
 
+# The branch whose history holds the project's published commits: the main of the remote this
+# clone came from (origin), or else its own main. Fails with git's own words where git cannot
+# read the clone.
+#   main_branch    sets $history, the branch's ref, and $branch, its short name
+main_branch() {
+    local refused
+    refused=$(plain_git -C "$root" rev-parse --git-dir 2>&1 >/dev/null) || die "git cannot read this clone, $root: $refused"
+    for history in refs/remotes/origin/main refs/heads/main; do
+        branch=${history#refs/*/}
+        plain_git -C "$root" rev-parse -q --verify "$history^{commit}" >/dev/null && return 0
+    done
+    die "this clone has no main branch, whose history holds the project's published commits: clone the project's repository and run this there"
+}
+
 # git with none of the host's or the user's configuration, which could change what a checkout
 # writes (core.autocrlf, say).
 plain_git() {

@@ -88,16 +88,10 @@ mapfile -t listed < <(sed -n 's/^package \([^ ]*\) \(.*\)$/\1=\2/p' <<<"$record"
 mapfile -t needs < <(sed -n 's/^needs //p' <<<"$record")
 
 # Only the project's own commits: those in the history of its main branch.
-refused=$(plain_git -C "$root" rev-parse --git-dir 2>&1 >/dev/null) ||
-    die "git cannot read this clone, $root: $refused"
-history=refs/remotes/origin/main
-plain_git -C "$root" rev-parse -q --verify "$history^{commit}" >/dev/null || history=refs/heads/main
-branch=${history#refs/*/}
-plain_git -C "$root" rev-parse -q --verify "$history^{commit}" >/dev/null ||
-    die "this clone has no main branch, whose history holds the project's releases: clone the project's repository and run this there"
+main_branch
 outside=""
 if ! plain_git -C "$root" cat-file -e "$commit^{commit}" 2>/dev/null; then
-    die "this clone does not have commit $commit, which BUILDINFO.txt names. Bring its $branch up to date (git fetch, or git pull) and run this again; if it still lacks the commit, the project's published history does not hold it, and nothing of it was built"
+    die "this clone does not have commit $commit, which BUILDINFO.txt names: fetch it by bringing this clone's $branch up to date (git fetch, or git pull), and run this again; if it still lacks the commit, the project's published history does not hold it, and nothing of it was built"
 elif ! plain_git -C "$root" merge-base --is-ancestor "$commit" "$history"; then
     outside="commit $commit, which BUILDINFO.txt names, is not in the history of this clone's $branch, so it is not part of the project's published history: it may be a pull request's"
     [ $any_commit = 1 ] || die "$outside. Nothing was downloaded or built. To build it all the same, run this again with --any-commit: identical then means only that the zip was built from that commit, not that it is the project's source"

@@ -10,6 +10,7 @@
   release_files.py buildinfo ZIP           the commit, the release and the packages that built ZIP,
                                            and what the package build needs beside them
   release_files.py packages ZIP            the packages alone, whatever the commit
+  release_files.py needs                   what the package build needs beside the recorded packages
   release_files.py compare SUMS BUILD ZIP  BUILD's files against SUMS, what differs named against ZIP
 """
 import difflib
@@ -198,16 +199,18 @@ def check(zip_path, sums_path):
 
 
 class BuildInfo:
-    def __init__(self, commit, release, suite, packages):
+    def __init__(self, commit, release, suite, packages, archive_date=None):
         self.commit = commit
         self.release = release
         self.suite = suite
         self.packages = packages  # [(name, version)], in the record's order
+        self.archive_date = archive_date  # the Date of the archive's Release file, where recorded
 
     def lines(self):
         """The record as the rebuild reads it: one "key value" line a fact or a package."""
         listed = {name for name, _ in self.packages}
         return ([f"commit {self.commit}", f"release {self.release}", f"suite {self.suite}"] +
+                ([f"archive {self.archive_date}"] if self.archive_date else []) +
                 [f"package {name} {version}" for name, version in self.packages] +
                 [f"needs {name}" for name in BUILD_NEEDS if name not in listed])
 
@@ -283,7 +286,21 @@ def read_buildinfo(zip_path, commit_needed=True):
         raise ReleaseError(f"BUILDINFO.txt says the zip was built on {shown(built[1])}, which names no Debian release "
                            f"the project builds on: {', '.join(RELEASES)}")
     packages = read_packages(text[built.end() + 1:].splitlines())
-    return BuildInfo(commit[1] if commit else None, built[1], RELEASES[built[1]], packages)
+    return BuildInfo(commit[1] if commit else None, built[1], RELEASES[built[1]], packages, read_archive_date(text))
+
+
+# The Date of a Release file, as the package build records it: "Sat, 21 Nov 2026 09:15:44 UTC".
+ARCHIVE_DATE = r"(?:Mon|Tue|Wed|Thu|Fri|Sat|Sun), [0-9]{1,2} [A-Z][a-z]{2} [0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2} UTC"
+
+
+def read_archive_date(text):
+    """The time of the archive the packages came from, which the records of 1.2.1 and before lack."""
+    line = re.search(r"^Archive date: (.*?) \(", text, re.M)
+    if not line:
+        return None
+    if not re.fullmatch(ARCHIVE_DATE, line[1]):
+        raise ReleaseError(f"BUILDINFO.txt gives an archive date that is no Release file's Date: {shown(line[1])!r}")
+    return line[1]
 
 
 def text_difference(ours, theirs, most=4):
@@ -376,6 +393,8 @@ def main():
             print_lines(read_buildinfo(args[1]).lines())
         elif args[:1] == ["packages"] and len(args) == 2:
             print_lines(f"{name}={version}" for name, version in read_buildinfo(args[1], False).packages)
+        elif args == ["needs"]:
+            print_lines(BUILD_NEEDS)
         elif args[:1] == ["compare"] and len(args) == 4:
             lines, same = compare(args[1], args[2], args[3])
             print_lines(lines)

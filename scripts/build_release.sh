@@ -26,7 +26,7 @@ plain_git -C "$root" merge-base --is-ancestor "$commit" "$history" ||
 system=$(sed -n 's/^set(release_system "Debian GNU\/Linux \([0-9]*\) .*/\1/p' "$root/cmake/package_zip.cmake")
 suite=$(debian_codename "$system") || die "cmake/package_zip.cmake names no release the project builds on"
 mapfile -t packages < <(grep -v -e '^#' -e PYTHON "$root/packaging/toolchain_packages.txt")
-mapfile -t needs < <(release_files needs)
+mapfile -t needs < <(release_files needs | grep -vxF -f <(printf '%s\n' "${packages[@]}"))
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/waypoint-release.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -42,8 +42,8 @@ mkdir -p "$out"
 cp "$work/out/package/"* "$out/"
 zip=$(sed -n 's/^[0-9a-f]*  \(WaypointDistance-.*\.zip\)$/\1/p' "$out/SHA256SUMS")
 # The record must be one the rebuild takes: every package installed, the archive's time given.
-release_files check "$out/$zip" "$out/SHA256SUMS" && release_files buildinfo "$out/$zip" | grep -q '^archive ' ||
-    die "the release's files in $out are not what the rebuild reads"
+release_files check "$out/$zip" "$out/SHA256SUMS" && record=$(release_files buildinfo "$out/$zip") &&
+    grep -q '^archive ' <<<"$record" || die "the release's files in $out are not what the rebuild reads"
 echo "Built in $((SECONDS - start)) s; the release's files are in $out:"
 cat "$out/SHA256SUMS"
 python3 -c 'import sys, zipfile; sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read("BUILDINFO.txt").decode())' "$out/$zip"

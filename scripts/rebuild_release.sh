@@ -60,16 +60,18 @@ sums=${files[1]}
 tools=(python3 python3-pefile git)
 [ $dry_run = 1 ] || tools+=(mmdebstrap uidmap debian-archive-keyring)
 if [ "$(id -u)" = 0 ]; then
+    sudo_user=0
+    [ -z "${SUDO_UID:-}" ] || [ "$SUDO_UID" = 0 ] || sudo_user=1
+    [ $sudo_user = 1 ] || [ $dry_run = 1 ] ||
+        die "run this as an ordinary user, not as root: it makes its Debian root inside a user namespace, which root does not get (under sudo it goes on as the user who called it)"
     install_packages "${tools[@]}" || die "could not install ${tools[*]}"
-    if [ -n "${SUDO_UID:-}" ] && [ "$SUDO_UID" != 0 ]; then
+    if [ $sudo_user = 1 ]; then
         echo "Going on as the user who called sudo, $(id -nu "$SUDO_UID")."
         exec setpriv --reuid="$SUDO_UID" --regid="${SUDO_GID:-$SUDO_UID}" --init-groups \
             env -u SUDO_UID -u SUDO_GID -u SUDO_USER -u SUDO_COMMAND \
             HOME="$(getent passwd "$SUDO_UID" | cut -d: -f6)" USER="$(id -nu "$SUDO_UID")" \
             LOGNAME="$(id -nu "$SUDO_UID")" "$0" "${arguments[@]}"
     fi
-    [ $dry_run = 1 ] ||
-        die "run this as an ordinary user, not as root: it makes its Debian root inside a user namespace, which root does not get (under sudo it goes on as the user who called it)"
 fi
 missing=$(missing_packages "${tools[@]}")
 [ -z "$missing" ] ||

@@ -125,7 +125,8 @@ TEST(FrameHeap, LoadAndFramesWithSavesAllocateNothing) {
         if (sizes[frame] != (frame == 0 ? loaded.fontSizeIndex : sizes[frame - 1]))
             sizeSteps.push_back(frame);
     }
-    EXPECT_EQ(sizeSteps, (std::vector<int>{0, 3 * framesHeld, 6 * framesHeld, 9 * framesHeld}));
+    EXPECT_EQ(sizeSteps, (std::vector<int>{0, 3 * framesHeld, 6 * framesHeld, 9 * framesHeld}))
+        << "the frames where the size stepped are not those where the size key went down";
     EXPECT_GT(settings.posX, loaded.posX);
     EXPECT_GT(settings.posY, loaded.posY);
 }

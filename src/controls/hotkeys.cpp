@@ -51,7 +51,7 @@ std::int32_t nextFontSizeIndex(std::int32_t index) {
 }
 
 void handleFontKey() {
-    if (!isKeyDown(VK_F1)) {
+    if (!isKeyDown(sizeKey)) {
         fontKeyLatched = false;
         return;
     }
@@ -62,22 +62,22 @@ void handleFontKey() {
     }
 }
 
-// The chords of a frame with Left Ctrl down: the arrows in their order, then F1. Kept out of
-// line, so that handleHotkeys stays small enough to be inlined into the frame loop, and a frame
-// without Left Ctrl costs no more than its three queries.
+// The chords of a frame with Left Ctrl down: the arrows in their order, then the size key. Kept
+// out of line, so that handleHotkeys stays small enough to be inlined into the frame loop, and a
+// frame without Left Ctrl costs no more than its three queries.
 __attribute__((noinline)) void handleChords(float step, DWORD now) {
-    handleArrow(VK_LEFT, leftRepeat, settings.posX, -step, now);
-    handleArrow(VK_RIGHT, rightRepeat, settings.posX, step, now);
-    handleArrow(VK_UP, upRepeat, settings.posY, -step, now);
-    handleArrow(VK_DOWN, downRepeat, settings.posY, step, now);
+    handleArrow(leftKey, leftRepeat, settings.posX, -step, now);
+    handleArrow(rightKey, rightRepeat, settings.posX, step, now);
+    handleArrow(upKey, upRepeat, settings.posY, -step, now);
+    handleArrow(downKey, downRepeat, settings.posY, step, now);
     handleFontKey();
 }
 
 } // namespace
 
 void handleHotkeys() {
-    bool controlDown = isKeyDown(VK_LCONTROL);
-    bool fineSteps = isKeyDown(VK_LSHIFT);
+    bool controlDown = isKeyDown(controlKey);
+    bool fineSteps = isKeyDown(fineStepKey);
     DWORD now = GetTickCount();
     if (controlDown)
         handleChords(fineSteps ? fineMoveStep : moveStep, now);

@@ -1,5 +1,5 @@
 // The label's text sizes: the scale drawn for each size index. The table is the one count of
-// sizes: F1 cycles through it and the label keeps its index inside it.
+// sizes: the size key cycles through it and the label keeps its index inside it.
 #pragma once
 
 #include <cstdint>

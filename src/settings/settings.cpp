@@ -18,7 +18,7 @@ float loadPosition(const char *key, float fallback) {
 
 void savePosition(const char *key, float value) {
     char text[64];
-    formatFixed(text, sizeof text, value, 6);
+    formatFixed(text, sizeof text, value, savedDecimals);
     WritePrivateProfileStringA(settingsSection, key, text, settingsPath);
 }
 

@@ -21,6 +21,10 @@ inline constexpr char posXKey[] = "posX";
 inline constexpr char posYKey[] = "posY";
 inline constexpr char fontSizeIndexKey[] = "fontSizeIndex";
 
+// The decimals of a saved position: enough that a fine step of 0.002 survives the next start.
+// Every player's saved file holds positions written with them.
+inline constexpr int savedDecimals = 6;
+
 // Reads all three values; a missing or empty value gives its default. Never writes the file.
 void loadSettings();
 

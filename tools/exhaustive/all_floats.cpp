@@ -1,6 +1,7 @@
 // Checks the number text against glibc in the "C" locale for float bit patterns, all 2^32 of
-// them by default: "%.1f" and "%.6f" of each, and its "%.6f" text read back as strtod reads it,
-// bit for bit (any NaN matches any NaN). Prints the mismatch counts; exits 1 on any.
+// them by default: "%.1f" of each and its text at the settings file's saved decimals, and that
+// text read back as strtod reads it, bit for bit (any NaN matches any NaN). Prints the mismatch
+// counts; exits 1 on any.
 //
 // Usage: all_floats [FIRST COUNT]   (bit patterns, in decimal or 0x hexadecimal)
 
@@ -15,12 +16,13 @@
 #include <vector>
 
 #include "number_text/number_text.h"
+#include "settings/settings.h"
 
 namespace {
 
 struct Mismatches {
     std::atomic<std::uint64_t> tenths{0};
-    std::atomic<std::uint64_t> sixDecimals{0};
+    std::atomic<std::uint64_t> savedText{0};
     std::atomic<std::uint64_t> readBack{0};
 };
 
@@ -53,11 +55,11 @@ void check(std::uint32_t bits) {
         report("%.1f", bits, ours, glibc);
     }
 
-    formatFixed(ours, sizeof ours, value, 6);
-    std::snprintf(glibc, sizeof glibc, "%.6f", static_cast<double>(value));
+    formatFixed(ours, sizeof ours, value, savedDecimals);
+    std::snprintf(glibc, sizeof glibc, "%.*f", savedDecimals, static_cast<double>(value));
     if (std::strcmp(ours, glibc) != 0) {
-        ++mismatches.sixDecimals;
-        report("%.6f", bits, ours, glibc);
+        ++mismatches.savedText;
+        report("the saved text", bits, ours, glibc);
     }
 
     double read = textToDouble(glibc);
@@ -111,8 +113,10 @@ int main(int argc, char **argv) {
                 static_cast<unsigned long long>(count), static_cast<unsigned long long>(first),
                 static_cast<unsigned long long>(first + count - 1), threadCount);
     std::printf("\"%%.1f\" mismatches: %llu\n", static_cast<unsigned long long>(mismatches.tenths.load()));
-    std::printf("\"%%.6f\" mismatches: %llu\n", static_cast<unsigned long long>(mismatches.sixDecimals.load()));
-    std::printf("\"%%.6f\" read-back mismatches: %llu\n", static_cast<unsigned long long>(mismatches.readBack.load()));
-    bool clean = mismatches.tenths == 0 && mismatches.sixDecimals == 0 && mismatches.readBack == 0;
+    std::printf("\"%%.%df\" mismatches: %llu\n", savedDecimals,
+                static_cast<unsigned long long>(mismatches.savedText.load()));
+    std::printf("\"%%.%df\" read-back mismatches: %llu\n", savedDecimals,
+                static_cast<unsigned long long>(mismatches.readBack.load()));
+    bool clean = mismatches.tenths == 0 && mismatches.savedText == 0 && mismatches.readBack == 0;
     return clean ? 0 : 1;
 }

@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     double actual = textToDouble(text);
     bool same = std::isnan(expected) ? std::isnan(actual) : std::memcmp(&expected, &actual, sizeof actual) == 0;
     if (!same) {
-        std::fprintf(stderr, "text [%s]: %a, correctly rounded %a (strtod gives %a)\n", text, actual, expected,
-                     std::strtod(text, nullptr));
+        std::fprintf(stderr, "failed check: text [%s]: %a, correctly rounded %a (strtod gives %a)\n", text, actual,
+                     expected, std::strtod(text, nullptr));
         std::abort();
     }
     return 0;

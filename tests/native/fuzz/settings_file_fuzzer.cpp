@@ -1,5 +1,5 @@
-// Fuzzes a whole settings file: arbitrary bytes are loaded, a frame draws the label and moves
-// it, which saves, and the saved file reads back as what was in memory.
+// Fuzzes a whole settings file: arbitrary bytes are loaded, a frame draws the label, moves it and
+// steps its size, which saves, and the saved file reads back as what was in memory.
 
 #include <algorithm>
 #include <cmath>
@@ -10,11 +10,13 @@
 #include <iterator>
 #include <string>
 
+#include "controls/hotkeys.h"
 #include "host/plugin_main.h"
 #include "overlay/distance_label.h"
 #include "overlay/font_scales.h"
 #include "script_hook_stand_in.h"
 #include "settings/settings.h"
+#include "settings_file_text.h"
 #include "temporary_folder.h"
 #include "windows_stand_in.h"
 
@@ -24,7 +26,7 @@ standIn::TemporaryFolder *folder;
 
 void check(bool condition, const char *what) {
     if (!condition) {
-        std::fprintf(stderr, "%s\n", what);
+        std::fprintf(stderr, "failed check: %s\n", what);
         std::abort();
     }
 }
@@ -50,11 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     settings = Settings{};
 
     loadSettings();
-    standIn::setKeysDown({VK_LCONTROL});
+    standIn::setKeysDown({controlKey});
     updateFrame();
-    standIn::setKeysDown({VK_LCONTROL, VK_RIGHT, VK_F1});
+    const std::int32_t loadedIndex = settings.fontSizeIndex;
+    standIn::setKeysDown({controlKey, rightKey, sizeKey});
     standIn::tickCount = 1000;
     updateFrame();
+    check(settings.fontSizeIndex != loadedIndex, "the size key did nothing");
 
     const DrawnText &label = standIn::game.lastText;
     check(standIn::game.textCount == 2, "each frame with a waypoint draws the label");
@@ -65,10 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(std::strcmp(label.text, expected) == 0, "the label reads the distance as the plugin writes it");
 
     Settings saved = settings;
-    char written[64];
-    std::snprintf(written, sizeof written, "%.6f", static_cast<double>(saved.posX));
+    const std::string written = standIn::savedPositionText(saved.posX);
     loadSettings();
-    check(samePosition(settings.posX, static_cast<float>(std::strtod(written, nullptr))), "posX reads back");
+    check(samePosition(settings.posX, static_cast<float>(std::strtod(written.c_str(), nullptr))), "posX reads back");
     check(settings.fontSizeIndex == saved.fontSizeIndex, "fontSizeIndex reads back");
     check(saved.fontSizeIndex > -fontSizeCount && saved.fontSizeIndex < fontSizeCount,
           "the size step keeps the index less than the table's length from 0");

@@ -3,12 +3,15 @@
 // stand-ins allocate for their own bookkeeping is left out.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "controls/hotkeys.h"
 #include "host/plugin_main.h"
 #include "script_hook_stand_in.h"
 #include "settings/settings.h"
@@ -89,16 +92,23 @@ TEST(FrameHeap, LoadAndFramesWithSavesAllocateNothing) {
     standIn::game.setWaypoint({100, 200});
     standIn::game.character = {1, 2, 110};
 
+    // Each group of keys is held for 50 frames, the groups in turn; the size key is pressed at the
+    // start of each first group.
+    const int held[][3] = {{controlKey, rightKey, sizeKey}, {controlKey, downKey, fineStepKey}, {controlKey, 0, 0}};
+    const int frames = 600;
+    const int framesHeld = 50;
+    std::int32_t sizes[frames];
+
     counting = true;
     allocations = 0;
     loadSettings();
     const Settings loaded = settings;
-    const int held[][3] = {{VK_LCONTROL, VK_RIGHT, VK_F1}, {VK_LCONTROL, VK_DOWN, VK_LSHIFT}, {VK_LCONTROL, 0, 0}};
-    for (int frame = 0; frame < 600; ++frame) {
-        const int *keys = held[(frame / 50) % 3];
+    for (int frame = 0; frame < frames; ++frame) {
+        const int *keys = held[(frame / framesHeld) % 3];
         standIn::setKeysDown({keys[0], keys[1], keys[2]});
         standIn::tickCount = 1000 + 16u * static_cast<unsigned>(frame);
         updateFrame();
+        sizes[frame] = settings.fontSizeIndex;
     }
     counting = false;
 
@@ -109,6 +119,16 @@ TEST(FrameHeap, LoadAndFramesWithSavesAllocateNothing) {
     EXPECT_EQ(loaded.fontSizeIndex, 1);
     EXPECT_GT(standIn::countCalls("WritePrivateProfileStringA"), 300u);
     EXPECT_EQ(standIn::game.textCount, 600u);
+    // The keys took effect, so that the counted frames stepped the size and moved the label.
+    std::vector<int> sizeSteps;
+    for (int frame = 0; frame < frames; ++frame) {
+        if (sizes[frame] != (frame == 0 ? loaded.fontSizeIndex : sizes[frame - 1]))
+            sizeSteps.push_back(frame);
+    }
+    EXPECT_EQ(sizeSteps, (std::vector<int>{0, 3 * framesHeld, 6 * framesHeld, 9 * framesHeld}))
+        << "the frames where the size stepped are not those where the size key went down";
+    EXPECT_GT(settings.posX, loaded.posX);
+    EXPECT_GT(settings.posY, loaded.posY);
 }
 
 } // namespace

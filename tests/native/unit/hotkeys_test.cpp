@@ -12,11 +12,15 @@
 #include "native_calls.h"
 #include "overlay/font_scales.h"
 #include "settings/settings.h"
+#include "settings_file_text.h"
 #include "temporary_folder.h"
 #include "windows_stand_in.h"
 
 namespace {
 
+// The keys as players know them from the README and the install guide, spelled here and nowhere
+// else in the tests: moving one in the plugin must fail here. The other tests take the plugin's
+// constants from hotkeys.h.
 const int ctrl = VK_LCONTROL;
 const int shift = VK_LSHIFT;
 const int left = VK_LEFT;
@@ -170,33 +174,34 @@ TEST_F(Hotkeys, EveryKeyInOneFrameSavesFiveTimesInKeyOrder) {
 
     updateFrame();
 
-    auto write = [](const char *key, const char *text) {
+    auto write = [](const char *key, const std::string &text) {
         return std::string("WritePrivateProfileStringA ") + settingsSection + " " + key + " " + text + " " +
                settingsPath;
     };
     auto save = [&](float x, float y, int index) {
-        char text[3][64];
-        std::snprintf(text[0], 64, "%.6f", static_cast<double>(x));
-        std::snprintf(text[1], 64, "%.6f", static_cast<double>(y));
-        std::snprintf(text[2], 64, "%d", index);
-        return std::vector<std::string>{write(posXKey, text[0]), write(posYKey, text[1]),
-                                        write(fontSizeIndexKey, text[2])};
+        return std::vector<std::string>{write(posXKey, standIn::savedPositionText(x)),
+                                        write(posYKey, standIn::savedPositionText(y)),
+                                        write(fontSizeIndexKey, std::to_string(index))};
     };
-    std::vector<std::string> expected{"GetAsyncKeyState A2", "GetAsyncKeyState A0", "GetTickCount",
-                                      "GetAsyncKeyState 25"};
+    auto query = [](int key) {
+        char line[32];
+        std::snprintf(line, sizeof line, "GetAsyncKeyState %02X", key);
+        return std::string(line);
+    };
+    std::vector<std::string> expected{query(ctrl), query(shift), "GetTickCount", query(left)};
     auto append = [&](const std::vector<std::string> &lines) {
         expected.insert(expected.end(), lines.begin(), lines.end());
     };
     float x1 = x0 - step;
     float y1 = y0 - step;
     append(save(x1, y0, 0));
-    expected.push_back("GetAsyncKeyState 27");
+    expected.push_back(query(right));
     append(save(x1 + step, y0, 0));
-    expected.push_back("GetAsyncKeyState 26");
+    expected.push_back(query(up));
     append(save(x1 + step, y1, 0));
-    expected.push_back("GetAsyncKeyState 28");
+    expected.push_back(query(down));
     append(save(x1 + step, y1 + step, 0));
-    expected.push_back("GetAsyncKeyState 70");
+    expected.push_back(query(f1));
     append(save(x1 + step, y1 + step, 1));
     EXPECT_EQ(standIn::windowsCalls, expected);
 }

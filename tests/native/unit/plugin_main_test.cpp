@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "controls/hotkeys.h"
 #include "host/plugin_main.h"
 #include "native_calls.h"
 #include "settings/settings.h"
@@ -63,9 +64,9 @@ TEST(UpdateFrame, WithoutAWaypointReadsTheKeysAndAsksOnlyForTheWaypoint) {
     standIn::TemporaryFolder folder;
     settings = Settings{};
     // A frame with Left Ctrl alone ends any hold left by an earlier test.
-    standIn::setKeysDown({VK_LCONTROL});
+    standIn::setKeysDown({controlKey});
     updateFrame();
-    standIn::setKeysDown({VK_LCONTROL, VK_RIGHT});
+    standIn::setKeysDown({controlKey, rightKey});
     standIn::resetGame();
 
     updateFrame();

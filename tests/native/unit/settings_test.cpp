@@ -1,6 +1,7 @@
 // Loading and saving the settings file, on a real file in a temporary folder.
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 namespace {
 
 using Lines = std::vector<std::string>;
+using standIn::savedPositionText;
 using standIn::settingsFileText;
 
 // Where the label stands when the file gives no value.
@@ -46,9 +48,9 @@ class SettingsFile : public testing::Test {
 };
 
 // The file as every player's saved one holds it: the section, the three keys and the text of
-// their values, spelled out here and nowhere else in the tests. Changing any of them loses every
-// player's saved placement, so a rename must fail here; the other tests take the names from
-// settings.h.
+// their values with its decimals, spelled out here and nowhere else in the tests. Players and
+// their saved files know them, and a rename loses every saved placement, so a change to any of
+// them must fail here; the other tests take the names and the decimals from settings.h.
 class SettingsFileFormat : public SettingsFile {};
 
 TEST_F(SettingsFileFormat, ASavedFileIsReadWithTheRelativePathAndNothingWritten) {
@@ -129,20 +131,23 @@ TEST_F(SettingsFile, SaveRewritesEveryKeyAndKeepsOtherLines) {
     load(settingsFileText({{posYKey, "0.5"}, {"mine", "yes"}, {fontSizeIndexKey, "-7"}}));
     settings.posX = 0.0078125f;
     saveSettings();
-    EXPECT_EQ(file(), settingsFileText(
-                          {{posYKey, "0.500000"}, {"mine", "yes"}, {fontSizeIndexKey, "-7"}, {posXKey, "0.007812"}}));
+    EXPECT_EQ(file(), settingsFileText({{posYKey, savedPositionText(0.5f)},
+                                        {"mine", "yes"},
+                                        {fontSizeIndexKey, "-7"},
+                                        {posXKey, savedPositionText(0.0078125f)}}));
 }
 
-TEST_F(SettingsFile, FullPrecisionLastsUntilTheNextSaveWhichKeepsSixDecimals) {
+TEST_F(SettingsFile, FullPrecisionLastsUntilTheNextSaveWhichKeepsTheSavedDecimals) {
     load(settingsFileText({{posXKey, "0.123456789"}, {posYKey, "1e39"}}));
     EXPECT_EQ(settings.posX, 0.123456789f);
     EXPECT_EQ(settings.posY, inf);
 
     saveSettings();
-    EXPECT_EQ(file(), settingsFileText({{posXKey, "0.123457"}, {posYKey, "inf"}, {fontSizeIndexKey, "0"}}));
+    const std::string savedX = savedPositionText(0.123456789f);
+    EXPECT_EQ(file(), settingsFileText({{posXKey, savedX}, {posYKey, "inf"}, {fontSizeIndexKey, "0"}}));
 
     loadSettings();
-    EXPECT_EQ(settings.posX, 0.123457f);
+    EXPECT_EQ(settings.posX, std::strtof(savedX.c_str(), nullptr));
     EXPECT_EQ(settings.posY, inf);
 }
 
@@ -159,7 +164,9 @@ TEST_F(SettingsFile, FailedWriteIsIgnoredAndTheNextSaveWritesAllKeysAgain) {
     EXPECT_EQ(settings.fontSizeIndex, 2);
     std::filesystem::remove(standIn::localPath(settingsPath));
     saveSettings();
-    EXPECT_EQ(file(), settingsFileText({{posXKey, "0.500000"}, {posYKey, "0.250000"}, {fontSizeIndexKey, "2"}}));
+    EXPECT_EQ(file(),
+              settingsFileText(
+                  {{posXKey, savedPositionText(0.5f)}, {posYKey, savedPositionText(0.25f)}, {fontSizeIndexKey, "2"}}));
 }
 
 // Each seed of the settings fuzzer, a file ending in .ini, is one that the load reads: at least

@@ -15,6 +15,7 @@
 #include <functional>
 #include <vector>
 
+#include "controls/hotkeys.h"
 #include "plugin_host.h"
 #include "settings/settings.h"
 
@@ -115,7 +116,7 @@ double frameCost(const char *file, const FrameCase &c) {
     if (pluginHost::loadPlugin(file, module) != pluginHost::Load::done)
         return -1.0;
     hook.game->waypointSet = c.waypoint;
-    pluginHost::keysDown[VK_LCONTROL] = pluginHost::keysDown[VK_RIGHT] = c.arrowHeld;
+    pluginHost::keysDown[controlKey] = pluginHost::keysDown[rightKey] = c.arrowHeld;
     runFrames(warmUpFrames);
     LARGE_INTEGER start;
     QueryPerformanceCounter(&start);

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "controls/hotkeys.h"
 #include "host/platform.h"
 #include "host/script_hook.h"
 #include "settings/settings.h"
@@ -18,7 +19,7 @@ void floorScript() {
     std::memmove(text, text + length / 2, length - length / 2 + 1);
     std::memset(copy, 0, index % sizeof copy);
     for (;;) {
-        if (GetAsyncKeyState(VK_F1) < 0)
+        if (GetAsyncKeyState(sizeKey) < 0)
             WritePrivateProfileStringA(copy, posXKey, text, settingsPath);
         nativeInit(GetTickCount());
         nativePush64(index);

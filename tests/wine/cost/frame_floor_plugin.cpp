@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "controls/hotkeys.h"
 #include "host/natives.h"
 #include "host/platform.h"
 #include "native_hashes.h"
@@ -17,25 +18,45 @@ using namespace nativeHashes;
 const char literal[] = "LITERAL_STRING";
 char labelText[64] = "87.5 m";
 
+// A position's text as a save writes it, made when the floor is compiled: "0.", the thousandths,
+// then zeros up to the saved decimals.
+struct SavedText {
+    char text[24];
+};
+
+constexpr SavedText savedText(int thousandths) {
+    static_assert(savedDecimals >= 3 && savedDecimals < 20, "the text holds the thousandths");
+    SavedText saved{};
+    saved.text[0] = '0';
+    saved.text[1] = '.';
+    int at = 2;
+    for (int place = 100; place > 0; place /= 10)
+        saved.text[at++] = static_cast<char>('0' + thousandths / place % 10);
+    while (at < 2 + savedDecimals)
+        saved.text[at++] = '0';
+    return saved;
+}
+
 // A save changes one value, as a step does: Wine rewrites the file only when a value changes.
-const char *const positions[2] = {"0.025000", "0.035000"};
+constexpr SavedText positions[2] = {savedText(25), savedText(35)};
+constexpr SavedText unchangedY = savedText(25);
 unsigned saves;
 
 void keysAndSave() {
-    bool control = GetAsyncKeyState(VK_LCONTROL) < 0;
-    GetAsyncKeyState(VK_LSHIFT);
+    bool control = GetAsyncKeyState(controlKey) < 0;
+    GetAsyncKeyState(fineStepKey);
     GetTickCount();
     if (!control)
         return;
     bool arrow = false;
-    for (int key : {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN})
+    for (int key : {leftKey, rightKey, upKey, downKey})
         arrow = GetAsyncKeyState(key) < 0 || arrow;
     if (arrow) {
-        WritePrivateProfileStringA(settingsSection, posXKey, positions[++saves & 1], settingsPath);
-        WritePrivateProfileStringA(settingsSection, posYKey, "0.025000", settingsPath);
+        WritePrivateProfileStringA(settingsSection, posXKey, positions[++saves & 1].text, settingsPath);
+        WritePrivateProfileStringA(settingsSection, posYKey, unchangedY.text, settingsPath);
         WritePrivateProfileStringA(settingsSection, fontSizeIndexKey, "0", settingsPath);
     }
-    GetAsyncKeyState(VK_F1);
+    GetAsyncKeyState(sizeKey);
 }
 
 void label() {

@@ -76,7 +76,7 @@ const std::vector<Command> commands = {
        [](Play &play, const Words &w) {
            return play.walk({numberOf(w[1]), numberOf(w[2]), numberOf(w[3])}, countOf(w[4]));
        }}}},
-    {"hold", "'hold KEY...' with keys from ctrl shift left right up down f1", {{"hold KEY...", hold}}},
+    {"hold", "'hold KEY...' with keys from modifier fine left right up down size", {{"hold KEY...", hold}}},
     {"frames",
      "'frames COUNT'",
      {{"frames COUNT", [](Play &play, const Words &w) { return play.runFrames(countOf(w[1])); }}}},

@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include "controls/hotkeys.h"
 #include "settings/settings.h"
 
 namespace {
@@ -22,8 +23,11 @@ struct KeyName {
     int code;
 };
 
-const KeyName keyNames[] = {{"ctrl", VK_LCONTROL}, {"shift", VK_LSHIFT}, {"left", VK_LEFT}, {"right", VK_RIGHT},
-                            {"up", VK_UP},         {"down", VK_DOWN},    {"f1", VK_F1}};
+// A scenario names each key by what it does, so that moving a key to another one changes no
+// scenario; the codes are the plugin's own.
+const KeyName keyNames[] = {{"modifier", controlKey}, {"fine", fineStepKey}, {"left", leftKey},
+                            {"right", rightKey},      {"up", upKey},         {"down", downKey},
+                            {"size", sizeKey}};
 
 Words splitWords(const std::string &line) {
     Words words;

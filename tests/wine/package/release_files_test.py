@@ -407,50 +407,78 @@ class Comparison(Case):
                 self.assert_printable(text)
 
 
-def main_commit():
-    """The tip of main's history as the clone knows it: its remote-tracking main, else its own."""
+def git(folder, *args):
+    """git's output in a folder, with none of the host's or the user's configuration."""
+    environment = dict(os.environ, GIT_CONFIG_NOSYSTEM="1", GIT_CONFIG_GLOBAL=os.devnull, GIT_AUTHOR_NAME="A",
+                       GIT_AUTHOR_EMAIL="a@example.org", GIT_COMMITTER_NAME="A", GIT_COMMITTER_EMAIL="a@example.org")
+    return subprocess.run(["git", "-C", folder, *args], capture_output=True, text=True, env=environment).stdout.strip()
+
+
+def main_commit(folder):
+    """The tip of main's history as a clone knows it: its remote-tracking main, else its own."""
     for branch in ("origin/main", "main"):
-        run = subprocess.run(["git", "-C", ROOT, "rev-parse", "--verify", "--quiet", f"{branch}^{{commit}}"],
-                             capture_output=True, text=True)
-        if run.returncode == 0:
-            return run.stdout.strip()
+        commit = git(folder, "rev-parse", "--verify", "--quiet", f"{branch}^{{commit}}")
+        if commit:
+            return commit
     return ""
 
 
-# (what the case shows, the record's commit: one on main or one the clone lacks, the words of the
-# dry run's output, whether it passes). A commit the clone has outside main's history is refused
-# by the script alone, so its case belongs in this table, not in HOSTILE.
-MAIN = main_commit()
+# (what the case shows, the record's commit: the tip of main, one the clone lacks, or one on a side
+# branch as a pull request's would be; the script's options; the words of the dry run's output;
+# whether it passes). A commit the clone has outside main's history is refused by the script alone,
+# so its case belongs in this table, not in HOSTILE.
 MISSING = "f" * 40
 DRY_RUNS = [
-    ("a release this clone can rebuild", MAIN, ["It was built from commit " + MAIN, "  zip=3.0-15",
-                                                "also needs: make git clang"], True),
-    ("a commit this clone lacks", MISSING, [f"does not have commit {MISSING}", "fetch it"], False),
+    ("a release this clone can rebuild", "main", [],
+     ["It was built from commit {commit} (in the history of", "  zip=3.0-15", "also needs: make git clang"], True),
+    ("a commit this clone lacks", MISSING, [], [f"does not have commit {MISSING}", "fetch it"], False),
+    ("a commit outside main's history", "side", [],
+     ["commit {commit}, which BUILDINFO.txt names, is not in the history of", "not part of the project's published",
+      "may be a pull request's", "Nothing was downloaded or built", "--any-commit"], False),
+    ("a commit outside main's history, built all the same", "side", ["--any-commit"],
+     ["warning: commit {commit}", "built all the same", "It was built from commit {commit}"], True),
 ]
 
 
-def dry_run(release):
-    """The script run as a player runs it, by its path."""
-    return subprocess.run([os.path.join(ROOT, "scripts", "rebuild_release.sh"), "--dry-run", release.zip, release.sums],
-                          capture_output=True, text=True)
+def dry_run(release, options=(), clone=ROOT):
+    """The script of a clone run as a player runs it, by its path."""
+    script = os.path.join(clone, "scripts", "rebuild_release.sh")
+    return subprocess.run([script, "--dry-run", *options, release.zip, release.sums], capture_output=True, text=True)
 
 
 class DryRun(Case):
+    """The dry run in a scratch clone of this work tree, which holds a commit that main's history
+    does not, as a pull request's head would be."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.TemporaryDirectory()
+        cls.clone = os.path.join(cls.folder.name, "clone")
+        git(ROOT, "clone", "-q", "--shared", ROOT, cls.clone)
+        subprocess.run(["bash", os.path.join(ROOT, "scripts", "lib.sh"), "copy_work_tree", ROOT, cls.clone], check=True)
+        main = main_commit(cls.clone)
+        side = git(cls.clone, "commit-tree", "-p", main, "-m", "a pull request", f"{main}^{{tree}}") if main else ""
+        cls.commits = {"main": main, "side": side, MISSING: MISSING}
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.folder.cleanup()
+
     def test_the_script_stops_before_any_download(self):
-        if not MAIN:
+        if not self.commits["side"]:
             self.skipTest("no main branch in this clone")
-        for what, commit, words, passes in DRY_RUNS:
+        for what, name, options, words, passes in DRY_RUNS:
             with self.subTest(what):
-                release = self.release(buildinfo=PINNED.replace(COMMIT, commit))
-                run = dry_run(release)
+                commit = self.commits[name]
+                run = dry_run(self.release(buildinfo=PINNED.replace(COMMIT, commit)), options, self.clone)
                 self.assertEqual(run.returncode == 0, passes, run.stdout + run.stderr)
                 for word in words:
-                    self.assertIn(word, run.stdout + run.stderr)
+                    self.assertIn(word.format(commit=commit), run.stdout + run.stderr)
 
     def test_a_zip_that_is_not_the_published_one_stops_it(self):
         release = self.release()
         release.spoil_zip()
-        run = dry_run(release)
+        run = dry_run(release, clone=self.clone)
         self.assertNotEqual(run.returncode, 0)
         self.assertIn("is not the zip that was published", run.stderr)
 

@@ -131,17 +131,19 @@ if ! in_fresh_debian_root "$suite" "$mirror" "$work/log" "${listed[@]}" "${needs
     }
     if [ -n "$archive_date" ]; then
         since=$(date -u -d "$archive_date 1 day" +%Y%m%dT%H%M%SZ)
-        when="a day after the time of the archive the release was built from, $archive_date (its
-snapshots are taken every six hours, and a release's own suite changes only at a point release;
-the month's snapshots are listed at https://snapshot.debian.org/archive/debian/?year=${since:0:4}&month=${since:4:2})"
+        when="The release was built from Debian's archive as it stood at $archive_date. A snapshot a day
+later holds the same packages of its suite, which changes only at a point release (snapshots are
+taken every six hours; the month's are listed at
+https://snapshot.debian.org/archive/debian/?year=${since:0:4}&month=${since:4:2}):"
     else
         since=$(TZ=UTC plain_git -C "$root" log -1 --format=%cd --date=format-local:%Y%m%dT%H%M%SZ "$commit")
-        when="the source commit's, $since"
+        when="Its record does not say when the archive it was built from stood; the source commit's time,
+$since, comes before the build:"
     fi
     die "$archive no longer serves $(printf '%s, ' "${gone[@]}" | sed 's/, $//'), which BUILDINFO.txt lists, so nothing was built.
 Debian's snapshot archive keeps every version ever published; it shows when each was there at
 $(printf '  https://snapshot.debian.org/binary/%s/\n' "${gone[@]%% *}")
-Run this again with the archive of such a time, such as $when:
+Run this again with the archive of such a time. $when
   scripts/rebuild_release.sh --mirror https://snapshot.debian.org/archive/debian/$since/ \"$zip\" \"$sums\""
 fi
 echo "Rebuilt in $((SECONDS - start)) s."

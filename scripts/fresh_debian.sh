@@ -1,50 +1,34 @@
 #!/usr/bin/env bash
 # Runs the README's two commands on a fresh Debian of the release asked for, as a newcomer would:
-# a new root made with debootstrap holding only git, a clone of this work tree as it is
-# (committed or not) inside it, then scripts/run.sh and scripts/test.sh as root. Not part of the
-# test command: CONTRIBUTING.md says when to run it. Everything it mounted is unmounted before
-# anything is removed, and nothing is removed while anything under the root is still mounted.
+# a new root holding only apt and git, made by mmdebstrap as the rebuild's is (scripts/lib.sh), a
+# clone of this work tree as it is (committed or not) inside it, then scripts/run.sh and
+# scripts/test.sh as the root's root. Not part of the test command: CONTRIBUTING.md says when to
+# run it. The root goes when it ends, whatever happened.
 #
-# Usage: scripts/fresh_debian.sh 12|13 [CLONE_PATH] [--package DIR]
-#   CLONE_PATH     where the clone goes inside the new root (default /root/WaypointDistance); a
-#                  path holding a space checks that the project builds and tests there too
-#   --package DIR  copies the package the test command made, the zip and the files SHA256SUMS
-#                  names beside it, into DIR: the release's files, when the release is built
-# The new root lives under $TMPDIR (default /var/tmp) while it runs; the commands' output goes to
-# the terminal, and the package's SHA256SUMS and BUILDINFO.txt are printed at the end.
+# Usage: scripts/fresh_debian.sh 12|13 [CLONE_PATH]
+#   CLONE_PATH  where the clone goes inside the new root (default /root/WaypointDistance); a path
+#               holding a space checks that the project builds and tests there too
+# The new root lives under $TMPDIR (default /tmp) while it runs; the commands' output goes to the
+# terminal, and the package's SHA256SUMS and BUILDINFO.txt are printed at the end.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
-usage="usage: scripts/fresh_debian.sh 12|13 [CLONE_PATH] [--package DIR]"
-positional=()
-package_dir=""
-while [ $# -gt 0 ]; do
-    case $1 in
-    --package)
-        [ $# -ge 2 ] || die "$usage"
-        package_dir=$(realpath -m "$2")
-        shift 2
-        ;;
-    *)
-        positional+=("$1")
-        shift
-        ;;
-    esac
-done
-suite=$(debian_codename "${positional[0]:-}") || die "$usage"
-clone=${positional[1]:-/root/WaypointDistance}
+usage="usage: scripts/fresh_debian.sh 12|13 [CLONE_PATH]"
+[ $# -ge 1 ] && [ $# -le 2 ] || die "$usage"
+suite=$(debian_codename "$1") || die "$usage"
+clone=${2:-/root/WaypointDistance}
 [[ $clone == /* ]] || die "the clone's path inside the new root must be absolute: $clone"
 install_packages mmdebstrap uidmap debian-archive-keyring || die "could not install mmdebstrap"
 
-work=$(mktemp -d "${TMPDIR:-/var/tmp}/waypoint-debian-$suite.XXXXXX")
+work=$(mktemp -d "${TMPDIR:-/tmp}/waypoint-debian-$suite.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 [[ $work != *[[:space:]]* ]] || die "the temporary folder's path holds a space, $work: set TMPDIR to a folder whose path has none"
 echo "Cloning the work tree..."
 git clone -q --no-local "$root" "$work/WaypointDistance"
 copy_work_tree "$root" "$work/WaypointDistance"
 
-# Inside the root, as its root: the clone moved to its path, both commands, the package's sums
-# and record, and its files put aside for --package.
+# Inside the root, as its root: the clone moved to its path, both commands, then the package's
+# sums and record.
 export WAYPOINT_CLONE=$clone WAYPOINT_IN_ROOT='
     mkdir -p "$(dirname "$WAYPOINT_CLONE")" && mv /tmp/WaypointDistance "$WAYPOINT_CLONE" && cd "$WAYPOINT_CLONE"
     for command in scripts/run.sh scripts/test.sh; do
@@ -53,15 +37,9 @@ export WAYPOINT_CLONE=$clone WAYPOINT_IN_ROOT='
         echo "=== Debian $WAYPOINT_SUITE: $command passed in $((SECONDS - start)) s"
     done
     cd build/windows && echo && cat SHA256SUMS
-    cmake -E tar xf WaypointDistance-*.zip BUILDINFO.txt && cat BUILDINFO.txt
-    mkdir /root/package && cut -d " " -f 3- SHA256SUMS | xargs -d "\n" cp -t /root/package SHA256SUMS'
+    cmake -E tar xf WaypointDistance-*.zip BUILDINFO.txt && cat BUILDINFO.txt'
 echo "Making a fresh Debian $suite root, holding apt and git, with the clone in $clone..."
 # shellcheck disable=SC2016 # expanded by the step's own sh
 in_fresh_debian_root "$suite" "" /dev/stdout git -- "copy-in $work/WaypointDistance /tmp" \
-    "$inside_root"' WAYPOINT_CLONE="$WAYPOINT_CLONE" WAYPOINT_SUITE="$WAYPOINT_SUITE" bash -c "$WAYPOINT_IN_ROOT"' \
-    "copy-out /root/package $work" || die "the two commands did not pass on a fresh Debian $suite"
-if [ -n "$package_dir" ]; then
-    mkdir -p "$package_dir"
-    cp "$work/package/"* "$package_dir/"
-    echo "The package's files are in $package_dir"
-fi
+    "$inside_root"' WAYPOINT_CLONE="$WAYPOINT_CLONE" WAYPOINT_SUITE="$WAYPOINT_SUITE" bash -c "$WAYPOINT_IN_ROOT"' ||
+    die "the two commands did not pass on a fresh Debian $suite"

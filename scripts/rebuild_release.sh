@@ -137,8 +137,8 @@ taken every six hours; the month's are listed at
 https://snapshot.debian.org/archive/debian/?year=${since:0:4}&month=${since:4:2}):"
     else
         since=$(TZ=UTC plain_git -C "$root" log -1 --format=%cd --date=format-local:%Y%m%dT%H%M%SZ "$commit")
-        when="Its record does not say when the archive it was built from stood; the source commit's time,
-$since, comes before the build:"
+        when="Its record does not give the time of the archive it was built from; the
+source commit's time, $since, comes before the build (a later one may be needed):"
     fi
     die "$archive no longer serves $(printf '%s, ' "${gone[@]}" | sed 's/, $//'), which BUILDINFO.txt lists, so nothing was built.
 Debian's snapshot archive keeps every version ever published; it shows when each was there at

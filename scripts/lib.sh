@@ -2,7 +2,8 @@
 # The steps the project's scripts share, written once: setting up the machine, building a
 # preset, running a program under Wine in a fresh folder, naming a path for the person who ran
 # the script, reading a table of the DLL, reading a published release's files, naming a Debian
-# release, making a fresh Debian root and working in it, copying the work tree, reading a table of "key: value" blocks, and failing with a
+# release, making a fresh Debian root and building a release in it, running git on the project's
+# own history, copying the work tree, reading a table of "key: value" blocks, and failing with a
 # message. Sourced; run as "lib.sh FUNCTION ARG...", it runs one of them (CTest prepares Wine
 # that way).
 

@@ -176,10 +176,11 @@ in_fresh_debian_root() {
         steps+=("--customize-hook=$step")
     done
     # mmdebstrap adds the release's updates and security suites: the root keeps its own suite
-    # alone, which a release's packages come from.
-    WAYPOINT_SUITE=$suite mmdebstrap --mode=unshare --variant=apt \
-        --keyring=/usr/share/keyrings/debian-archive-keyring.gpg \
-        --setup-hook='sed -i "/ $WAYPOINT_SUITE /!d" "$1/etc/apt/sources.list"' \
+    # alone, which a release's packages come from, and trusts Debian's archive keyring for it,
+    # not whatever keys the host's apt trusts.
+    WAYPOINT_SUITE=$suite WAYPOINT_KEYRING=/usr/share/keyrings/debian-archive-keyring.gpg \
+        mmdebstrap --mode=unshare --variant=apt \
+        --setup-hook='sed -i "/ $WAYPOINT_SUITE /!d; s|^deb |deb [signed-by=$WAYPOINT_KEYRING] |" "$1/etc/apt/sources.list"' \
         "${packages[@]}" "${steps[@]}" "$suite" /dev/null ${mirror:+"$mirror"} >"$log" 2>&1
 }
 

@@ -299,7 +299,7 @@ def read_archive_date(text):
     if not line:
         return None
     if not re.fullmatch(ARCHIVE_DATE, line[1]):
-        raise ReleaseError(f"BUILDINFO.txt gives an archive date that is no Release file's Date: {shown(line[1])!r}")
+        raise ReleaseError(f"BUILDINFO.txt gives an archive date that is no Release file's Date: '{shown(line[1])}'")
     return line[1]
 
 

@@ -267,6 +267,19 @@ class ReleaseFiles(Case):
                 self.assertEqual([line.split(" ", 1)[1] for line in lines if line.startswith("needs ")], needs)
                 self.assertIn("package zip 3.0-15" if text == PINNED else "package zip 3.0-13", lines)
 
+    def test_the_archive_time_is_read_where_the_record_gives_one(self):
+        date = "Sat, 21 Nov 2026 09:15:44 UTC"
+        dated = PINNED.replace("Published releases", f"Archive date: {date} (the Date of the Release file of "
+                                                     f"Debian's archive\nthey came from)\nPublished releases")
+        for what, text, line in (("a record of 1.2.1 or before", PINNED, None),
+                                 ("a release's record", dated, f"archive {date}")):
+            with self.subTest(what):
+                lines = read_buildinfo(self.release(buildinfo=text).zip).lines()
+                self.assertEqual([found for found in lines if found.startswith("archive ")], [line] if line else [])
+        with self.assertRaises(ReleaseError) as refused:
+            read_buildinfo(self.release(buildinfo=dated.replace(date, date[:17] + "\x1b[2K")).zip)
+        self.assertIn("no Release file's Date: 'Sat, 21 Nov 2026 \\x1b[2K'", str(refused.exception))
+
 
 RELEASES_BUILT_ON = "Debian GNU/Linux 12 (bookworm), Debian GNU/Linux 13 (trixie)"
 ZEROS = PINNED + "\0" * (8 * ENTRY_LIMIT)

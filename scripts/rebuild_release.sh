@@ -54,6 +54,13 @@ done
 [ ${#files[@]} = 2 ] || die "$usage"
 zip=${files[0]}
 sums=${files[1]}
+# The two files' names as they may be printed: a name the download came with that holds anything
+# unprintable is shown quoted, its escapes written out.
+shown_name() {
+    if [[ $1 == *[![:print:]]* ]]; then printf '%q' "$1"; else printf '%s' "$1"; fi
+}
+zip_name=$(shown_name "$(basename "$zip")")
+sums_name=$(shown_name "$(basename "$sums")")
 
 # Who runs it, and with which of the host's tools: the checks need Python and git, the build
 # mmdebstrap, the user namespace's id maps and Debian's keyring.
@@ -76,8 +83,8 @@ fi
 missing=$(missing_packages "${tools[@]}")
 [ -z "$missing" ] ||
     die "this needs Debian's packages $missing; install them with: sudo apt-get install $missing (or run this under sudo, which installs them and does the rest as you), then run it again"
-[ -f "$zip" ] || die "no zip at $zip"
-[ -f "$sums" ] || die "no SHA256SUMS at $sums"
+[ -f "$zip" ] || die "no zip at $(shown_name "$zip")"
+[ -f "$sums" ] || die "no SHA256SUMS at $(shown_name "$sums")"
 
 # The download and its record, before anything is downloaded.
 release_files check "$zip" "$sums" || exit 1
@@ -100,7 +107,7 @@ elif ! plain_git -C "$root" merge-base --is-ancestor "$commit" "$history"; then
     echo "warning: $outside; built all the same, as --any-commit asks."
 fi
 
-echo "$(basename "$zip") matches $(basename "$sums"). It was built from commit $commit (in the history of $branch) on $release, with:"
+echo "$zip_name matches $sums_name. It was built from commit $commit (in the history of $branch) on $release, with:"
 printf '  %s\n' "${listed[@]}"
 echo "The package build also needs: ${needs[*]}"
 [ $dry_run = 0 ] || exit 0
@@ -144,10 +151,10 @@ source commit's time, $since, comes before the build (a later one may be needed)
 Debian's snapshot archive keeps every version ever published; it shows when each was there at
 $(printf '  https://snapshot.debian.org/binary/%s/\n' "${gone[@]%% *}")
 Run this again with the archive of such a time. $when
-  scripts/rebuild_release.sh --mirror https://snapshot.debian.org/archive/debian/$since/ \"$zip\" \"$sums\""
+  scripts/rebuild_release.sh --mirror https://snapshot.debian.org/archive/debian/$since/ $(printf '%q %q' "$zip" "$sums")"
 fi
 echo "Rebuilt in $((SECONDS - start)) s."
-echo "Each file of $(basename "$sums"), against the build:"
+echo "Each file of $sums_name, against the build:"
 status=0
 release_files compare "$sums" "$work/out/package" "$zip" || status=$?
 [ -z "$outside" ] || echo "NOTE: $outside. Identical means built from commit $commit, not the project's source."

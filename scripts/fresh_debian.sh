@@ -41,5 +41,5 @@ export WAYPOINT_CLONE=$clone WAYPOINT_IN_ROOT='
 echo "Making a fresh Debian $suite root, holding apt and git, with the clone in $clone..."
 # shellcheck disable=SC2016 # expanded by the step's own sh
 in_fresh_debian_root "$suite" "" /dev/stdout git -- "copy-in $work/WaypointDistance /tmp" \
-    "$inside_root"' WAYPOINT_CLONE="$WAYPOINT_CLONE" WAYPOINT_SUITE="$WAYPOINT_SUITE" bash -c "$WAYPOINT_IN_ROOT"' ||
+    "$inside_root"' WAYPOINT_CLONE="$WAYPOINT_CLONE" WAYPOINT_SUITE="$WAYPOINT_SUITE" bash -ec "$WAYPOINT_IN_ROOT"' ||
     die "the two commands did not pass on a fresh Debian $suite"

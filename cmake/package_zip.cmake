@@ -14,7 +14,8 @@ source_version(${VERSION} release_version)
 # byte of what SHA256SUMS covers (packaging/toolchain_packages.txt, with the version of the
 # notices' own Python). scripts/rebuild_release.sh installs each at its version to make the same
 # bytes again.
-set(release_system "Debian GNU/Linux 13 (trixie)")
+file(STRINGS ${SOURCE_DIR}/scripts/debian_releases.txt publishing REGEX "^[0-9]+ [a-z]+ publishes$")
+string(REGEX REPLACE "^([0-9]+) ([a-z]+) .*" "Debian GNU/Linux \\1 (\\2)" release_system "${publishing}")
 list(GET NOTICES_COMMAND 0 notices_python)
 execute_process(COMMAND ${notices_python} -c "import sys; print('python%d.%d' % sys.version_info[:2])"
                 OUTPUT_VARIABLE python OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)

@@ -14,7 +14,7 @@ source "$(dirname "$0")/lib.sh"
 
 [ $# = 1 ] || die "usage: scripts/build_release.sh DIR"
 out=$(realpath -m "$1")
-install_packages python3 python3-pefile git mmdebstrap uidmap debian-archive-keyring ||
+install_packages python3 python3-pefile git "${debian_root_tools[@]}" ||
     die "could not install the tools that make a Debian root"
 
 main_branch
@@ -23,15 +23,12 @@ commit=$(plain_git -C "$root" rev-parse HEAD)
     die "the work tree has changes that are not committed: a release is built from a commit alone"
 plain_git -C "$root" merge-base --is-ancestor "$commit" "$history" ||
     die "commit $commit is not in the history of $branch: a release is built from the project's published history"
-system=$(sed -n 's/^set(release_system "Debian GNU\/Linux \([0-9]*\) .*/\1/p' "$root/cmake/package_zip.cmake")
-suite=$(debian_codename "$system") || die "cmake/package_zip.cmake names no release the project builds on"
+suite=$(debian_codename publishes) || die "scripts/debian_releases.txt marks no release as the one that publishes"
 mapfile -t packages < <(grep -v -e '^#' -e PYTHON "$root/packaging/toolchain_packages.txt")
 mapfile -t needs < <(release_files needs | grep -vxF -f <(printf '%s\n' "${packages[@]}"))
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/waypoint-release.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-[[ $work != *[[:space:]]* ]] || die "the temporary folder's path holds a space, $work: set TMPDIR to a folder whose path has none"
-release_build_steps "$work" "$commit" "" "$work/out" || die "git could not check out $commit"
+work_folder release
+release_build_steps "$work" "$commit" root "$work/out" || die "git could not check out $commit"
 echo "Making a fresh Debian $suite root with ${packages[*]} and ${needs[*]}, and building commit $commit in it with no network..."
 start=$SECONDS
 in_fresh_debian_root "$suite" "" "$work/log" "${packages[@]}" "${needs[@]}" -- "${release_steps[@]}" || {

@@ -18,19 +18,18 @@ usage="usage: scripts/fresh_debian.sh 12|13 [CLONE_PATH]"
 suite=$(debian_codename "$1") || die "$usage"
 clone=${2:-/root/WaypointDistance}
 [[ $clone == /* ]] || die "the clone's path inside the new root must be absolute: $clone"
-install_packages mmdebstrap uidmap debian-archive-keyring || die "could not install mmdebstrap"
+install_packages "${debian_root_tools[@]}" || die "could not install ${debian_root_tools[*]}"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/waypoint-debian-$suite.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-[[ $work != *[[:space:]]* ]] || die "the temporary folder's path holds a space, $work: set TMPDIR to a folder whose path has none"
+work_folder "debian-$suite"
 echo "Cloning the work tree..."
 git clone -q --no-local "$root" "$work/WaypointDistance"
 copy_work_tree "$root" "$work/WaypointDistance"
 
-# Inside the root, as its root: the clone moved to its path, both commands, then the package's
-# sums and record.
+# Inside the root, as its root: the clone made its own and moved to its path, both commands, then
+# the package's sums and record.
 export WAYPOINT_CLONE=$clone WAYPOINT_IN_ROOT='
-    mkdir -p "$(dirname "$WAYPOINT_CLONE")" && mv /tmp/WaypointDistance "$WAYPOINT_CLONE" && cd "$WAYPOINT_CLONE"
+    chown -R 0:0 /tmp/WaypointDistance && mkdir -p "$(dirname "$WAYPOINT_CLONE")"
+    mv /tmp/WaypointDistance "$WAYPOINT_CLONE" && cd "$WAYPOINT_CLONE"
     for command in scripts/run.sh scripts/test.sh; do
         echo; echo "=== Debian $WAYPOINT_SUITE: $command"; start=$SECONDS
         "./$command" || { echo "error: $command failed on Debian $WAYPOINT_SUITE, after $((SECONDS - start)) s"; exit 1; }
@@ -39,7 +38,11 @@ export WAYPOINT_CLONE=$clone WAYPOINT_IN_ROOT='
     cd build/windows && echo && cat SHA256SUMS
     cmake -E tar xf WaypointDistance-*.zip BUILDINFO.txt && cat BUILDINFO.txt'
 echo "Making a fresh Debian $suite root, holding apt and git, with the clone in $clone..."
+# The root's apt installs recommends, as a newcomer's Debian does, where mmdebstrap's own
+# configuration, read first, says not to.
 # shellcheck disable=SC2016 # expanded by the step's own sh
-in_fresh_debian_root "$suite" "" /dev/stdout git -- "copy-in $work/WaypointDistance /tmp" \
+in_fresh_debian_root "$suite" "" "" git -- \
+    'echo "APT::Install-Recommends \"true\";" >"$1/etc/apt/apt.conf.d/99recommends"' \
+    "copy-in $work/WaypointDistance /tmp" \
     "$inside_root"' WAYPOINT_CLONE="$WAYPOINT_CLONE" WAYPOINT_SUITE="$WAYPOINT_SUITE" bash -ec "$WAYPOINT_IN_ROOT"' ||
     die "the two commands did not pass on a fresh Debian $suite"

@@ -54,18 +54,11 @@ done
 [ ${#files[@]} = 2 ] || die "$usage"
 zip=${files[0]}
 sums=${files[1]}
-# The two files' names as they may be printed: a name the download came with that holds anything
-# unprintable is shown quoted, its escapes written out.
-shown_name() {
-    if [[ $1 == *[![:print:]]* ]]; then printf '%q' "$1"; else printf '%s' "$1"; fi
-}
-zip_name=$(shown_name "$(basename "$zip")")
-sums_name=$(shown_name "$(basename "$sums")")
 
 # Who runs it, and with which of the host's tools: the checks need Python and git, the build
 # mmdebstrap, the user namespace's id maps and Debian's keyring.
 tools=(python3 python3-pefile git)
-[ $dry_run = 1 ] || tools+=(mmdebstrap uidmap debian-archive-keyring)
+[ $dry_run = 1 ] || tools+=("${debian_root_tools[@]}")
 if [ "$(id -u)" = 0 ]; then
     sudo_user=0
     [ -z "${SUDO_UID:-}" ] || [ "$SUDO_UID" = 0 ] || sudo_user=1
@@ -83,8 +76,11 @@ fi
 missing=$(missing_packages "${tools[@]}")
 [ -z "$missing" ] ||
     die "this needs Debian's packages $missing; install them with: sudo apt-get install $missing (or run this under sudo, which installs them and does the rest as you), then run it again"
-[ -f "$zip" ] || die "no zip at $(shown_name "$zip")"
-[ -f "$sums" ] || die "no SHA256SUMS at $(shown_name "$sums")"
+# The two files' names as they may be printed, whatever the download came with.
+zip_name=$(release_files shown "$(basename "$zip")")
+sums_name=$(release_files shown "$(basename "$sums")")
+[ -f "$zip" ] || die "no zip at $(release_files shown "$zip")"
+[ -f "$sums" ] || die "no SHA256SUMS at $(release_files shown "$sums")"
 
 # The download and its record, before anything is downloaded.
 release_files check "$zip" "$sums" || exit 1
@@ -93,6 +89,7 @@ commit=$(sed -n 's/^commit //p' <<<"$record")
 release=$(sed -n 's/^release //p' <<<"$record")
 suite=$(sed -n 's/^suite //p' <<<"$record")
 archive_date=$(sed -n 's/^archive //p' <<<"$record")
+snapshot=$(sed -n 's/^snapshot //p' <<<"$record")
 mapfile -t listed < <(sed -n 's/^package \([^ ]*\) \(.*\)$/\1=\2/p' <<<"$record")
 mapfile -t needs < <(sed -n 's/^needs //p' <<<"$record")
 
@@ -112,11 +109,7 @@ printf '  %s\n' "${listed[@]}"
 echo "The package build also needs: ${needs[*]}"
 [ $dry_run = 0 ] || exit 0
 
-grep -q "^\($(id -un)\|$(id -u)\):" /etc/subuid /etc/subgid 2>/dev/null ||
-    die "your user, $(id -un), has no subordinate ids, which the user namespace needs; add them with: sudo usermod --add-subuids 100000-165535 --add-subgids 100000-165535 $(id -un)"
-work=$(mktemp -d "${TMPDIR:-/tmp}/waypoint-rebuild.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-[[ $work != *[[:space:]]* ]] || die "the temporary folder's path holds a space, $work: set TMPDIR to a folder whose path has none"
+work_folder rebuild
 release_build_steps "$work" "$commit" "$archive_date" "$work/out" || die "git could not check out $commit"
 export WAYPOINT_LISTED="${listed[*]}"
 # shellcheck disable=SC2016 # expanded by the step's own sh
@@ -137,7 +130,7 @@ if ! in_fresh_debian_root "$suite" "$mirror" "$work/log" "${listed[@]}" "${needs
         die "making the root or building in it failed (above, the end of its log)"
     }
     if [ -n "$archive_date" ]; then
-        since=$(date -u -d "$archive_date 1 day" +%Y%m%dT%H%M%SZ)
+        since=$snapshot
         when="The release was built from Debian's archive as it stood at $archive_date. A snapshot a day
 later holds the same packages of its suite, which changes only at a point release (snapshots are
 taken every six hours; the month's are listed at
@@ -151,7 +144,7 @@ source commit's time, $since, comes before the build (a later one may be needed)
 Debian's snapshot archive keeps every version ever published; it shows when each was there at
 $(printf '  https://snapshot.debian.org/binary/%s/\n' "${gone[@]%% *}")
 Run this again with the archive of such a time. $when
-  scripts/rebuild_release.sh --mirror https://snapshot.debian.org/archive/debian/$since/ $(printf '%q %q' "$zip" "$sums")"
+  scripts/rebuild_release.sh --mirror https://snapshot.debian.org/archive/debian/$since/$([ $any_commit = 0 ] || echo " --any-commit") $(env LC_ALL=C printf '%q %q' "$zip" "$sums")"
 fi
 echo "Rebuilt in $((SECONDS - start)) s."
 echo "Each file of $sums_name, against the build:"

@@ -11,9 +11,12 @@
                                            and what the package build needs beside them
   release_files.py packages ZIP            the packages alone, whatever the commit
   release_files.py needs                   what the package build needs beside the recorded packages
+  release_files.py shown TEXT              TEXT as it may be printed, whatever is not printable escaped
   release_files.py compare SUMS BUILD ZIP  BUILD's files against SUMS, what differs named against ZIP
 """
+import datetime
 import difflib
+import email.utils
 import hashlib
 import os
 import re
@@ -71,7 +74,7 @@ def release_files():
 ENTRIES, BESIDE = release_files()
 # The Debian releases the project builds on, as "Debian GNU/Linux 13 (trixie)" names them.
 RELEASES = {f"Debian GNU/Linux {number} ({codename})": codename
-            for number, codename in table("scripts/debian_releases.txt")}
+            for number, codename, *_ in table("scripts/debian_releases.txt")}
 
 
 def check_size(path, limit):
@@ -148,18 +151,15 @@ def open_release_zip(path):
 
 
 def read_entry(archive, name):
-    """An entry's bytes, read with a bound in case its header understates its size."""
+    """An entry's bytes. zipfile reads no more than the size the entry's header gives, which
+    open_zip has bounded; a header that understates it fails the CRC check."""
     where = shown(os.path.basename(archive.filename))
     try:
         with archive.open(name) as entry:
-            data = entry.read(ENTRY_LIMIT + 1)
+            return entry.read()
     except ZIP_ERRORS as error:
         raise ReleaseError(f"{where}'s {shown(name)} cannot be read, so the zip is damaged: {shown(str(error))}") \
             from error
-    if len(data) > ENTRY_LIMIT:
-        raise ReleaseError(f"{where}'s {shown(name)} unpacks to more than {ENTRY_LIMIT} bytes, more than its header "
-                           f"says")
-    return data
 
 
 def file_sum(path):
@@ -210,7 +210,8 @@ class BuildInfo:
         """The record as the rebuild reads it: one "key value" line a fact or a package."""
         listed = {name for name, _ in self.packages}
         return ([f"commit {self.commit}", f"release {self.release}", f"suite {self.suite}"] +
-                ([f"archive {self.archive_date}"] if self.archive_date else []) +
+                ([f"archive {self.archive_date}", f"snapshot {snapshot_after(self.archive_date)}"]
+                 if self.archive_date else []) +
                 [f"package {name} {version}" for name, version in self.packages] +
                 [f"needs {name}" for name in BUILD_NEEDS if name not in listed])
 
@@ -295,12 +296,25 @@ ARCHIVE_DATE = r"(?:Mon|Tue|Wed|Thu|Fri|Sat|Sun), [0-9]{1,2} [A-Z][a-z]{2} [0-9]
 
 def read_archive_date(text):
     """The time of the archive the packages came from, which the records of 1.2.1 and before lack."""
-    line = re.search(r"^Archive date: (.*?) \(", text, re.M)
+    line = re.search(r"^Archive date: (.*)$", text, re.M)
     if not line:
         return None
-    if not re.fullmatch(ARCHIVE_DATE, line[1]):
+    date = re.match(rf"({ARCHIVE_DATE}) \(", line[1])
+    try:
+        email.utils.parsedate_to_datetime(date[1]) if date else None
+    except (TypeError, ValueError):
+        date = None
+    if not date:
         raise ReleaseError(f"BUILDINFO.txt gives an archive date that is no Release file's Date: '{shown(line[1])}'")
-    return line[1]
+    return date[1]
+
+
+def snapshot_after(date):
+    """The time of Debian's snapshot archive to rebuild from: a day after the archive's own, since a
+    snapshot's address gives the last snapshot at or before its time, snapshots are taken every six
+    hours, and a stable release's own suite changes only at a point release."""
+    when = email.utils.parsedate_to_datetime(date) + datetime.timedelta(days=1)
+    return when.strftime("%Y%m%dT%H%M%SZ")
 
 
 def text_difference(ours, theirs, most=4):
@@ -395,6 +409,8 @@ def main():
             print_lines(f"{name}={version}" for name, version in read_buildinfo(args[1], False).packages)
         elif args == ["needs"]:
             print_lines(BUILD_NEEDS)
+        elif args[:1] == ["shown"] and len(args) == 2:
+            print_lines([args[1]])
         elif args[:1] == ["compare"] and len(args) == 4:
             lines, same = compare(args[1], args[2], args[3])
             print_lines(lines)

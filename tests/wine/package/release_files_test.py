@@ -271,14 +271,18 @@ class ReleaseFiles(Case):
         date = "Sat, 21 Nov 2026 09:15:44 UTC"
         dated = PINNED.replace("Published releases", f"Archive date: {date} (the Date of the Release file of "
                                                      f"Debian's archive\nthey came from)\nPublished releases")
-        for what, text, line in (("a record of 1.2.1 or before", PINNED, None),
-                                 ("a release's record", dated, f"archive {date}")):
+        # The snapshot to rebuild from is a day after the archive's time.
+        for what, text, expected in (("a record of 1.2.1 or before", PINNED, []),
+                                     ("a release's record", dated, [f"archive {date}", "snapshot 20261122T091544Z"])):
             with self.subTest(what):
                 lines = read_buildinfo(self.release(buildinfo=text).zip).lines()
-                self.assertEqual([found for found in lines if found.startswith("archive ")], [line] if line else [])
-        with self.assertRaises(ReleaseError) as refused:
-            read_buildinfo(self.release(buildinfo=dated.replace(date, date[:17] + "\x1b[2K")).zip)
-        self.assertIn("no Release file's Date: 'Sat, 21 Nov 2026 \\x1b[2K'", str(refused.exception))
+                self.assertEqual([line for line in lines if line.startswith(("archive ", "snapshot "))], expected)
+        for what, wrong in (("an escape", date[:17] + "\x1b[2K"), ("no such day", "Sat, 99 Nov 2026 09:15:44 UTC"),
+                            ("a word after it", date + " UTC")):
+            with self.subTest(what), self.assertRaises(ReleaseError) as refused:
+                read_buildinfo(self.release(buildinfo=dated.replace(date + " (", wrong + " (")).zip)
+            self.assertIn("no Release file's Date: '", str(refused.exception))
+            self.assert_printable(str(refused.exception))
 
 
 RELEASES_BUILT_ON = "Debian GNU/Linux 12 (bookworm), Debian GNU/Linux 13 (trixie)"

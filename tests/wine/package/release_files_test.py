@@ -471,10 +471,13 @@ class DryRun(Case):
     def setUpClass(cls):
         cls.folder = tempfile.TemporaryDirectory()
         cls.clone = os.path.join(cls.folder.name, "clone")
+        cls.commits = {}
+        if not main_commit(ROOT):
+            return
         git(ROOT, "clone", "-q", "--shared", ROOT, cls.clone)
         subprocess.run(["bash", os.path.join(ROOT, "scripts", "lib.sh"), "copy_work_tree", ROOT, cls.clone], check=True)
         main = main_commit(cls.clone)
-        side = git(cls.clone, "commit-tree", "-p", main, "-m", "a pull request", f"{main}^{{tree}}") if main else ""
+        side = git(cls.clone, "commit-tree", "-p", main, "-m", "a pull request", f"{main}^{{tree}}")
         cls.commits = {"main": main, "side": side, MISSING: MISSING}
 
     @classmethod
@@ -482,8 +485,8 @@ class DryRun(Case):
         cls.folder.cleanup()
 
     def test_the_script_stops_before_any_download(self):
-        if not self.commits["side"]:
-            self.skipTest("no main branch in this clone")
+        if not self.commits:
+            self.skipTest("not a git work tree with a main branch")
         for what, name, options, words, passes in DRY_RUNS:
             with self.subTest(what):
                 commit = self.commits[name]
@@ -495,7 +498,7 @@ class DryRun(Case):
     def test_a_zip_that_is_not_the_published_one_stops_it(self):
         release = self.release()
         release.spoil_zip()
-        run = dry_run(release, clone=self.clone)
+        run = dry_run(release)
         self.assertNotEqual(run.returncode, 0)
         self.assertIn("is not the zip that was published", run.stderr)
 

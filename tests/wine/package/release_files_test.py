@@ -477,8 +477,9 @@ class DryRun(Case):
         git(ROOT, "clone", "-q", "--shared", ROOT, cls.clone)
         subprocess.run(["bash", os.path.join(ROOT, "scripts", "lib.sh"), "copy_work_tree", ROOT, cls.clone], check=True)
         main = main_commit(cls.clone)
-        side = git(cls.clone, "commit-tree", "-p", main, "-m", "a pull request", f"{main}^{{tree}}")
-        cls.commits = {"main": main, "side": side, MISSING: MISSING}
+        side = main and git(cls.clone, "commit-tree", "-p", main, "-m", "a pull request", f"{main}^{{tree}}")
+        if side:
+            cls.commits = {"main": main, "side": side, MISSING: MISSING}
 
     @classmethod
     def tearDownClass(cls):

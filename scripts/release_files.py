@@ -162,6 +162,10 @@ def read_entry(archive, name):
             from error
 
 
+def sha256(data):
+    return hashlib.sha256(data).hexdigest()
+
+
 def file_sum(path):
     """The sha256 of a downloaded file, read in chunks once its size is checked."""
     check_size(path, ZIP_LIMIT)
@@ -193,7 +197,7 @@ def check(zip_path, sums_path):
                            f"its zip")
     with open_release_zip(zip_path) as archive:
         for entry in BESIDE:
-            if hashlib.sha256(read_entry(archive, entry)).hexdigest() != sums[entry]:
+            if sha256(read_entry(archive, entry)) != sums[entry]:
                 raise ReleaseError(f"{shown(name)}'s {entry} does not match its line in {sums_name}: "
                                    f"the two were not published together")
 
@@ -301,10 +305,10 @@ def read_archive_date(text):
         return None
     date = re.match(rf"({ARCHIVE_DATE}) \(", line[1])
     try:
-        email.utils.parsedate_to_datetime(date[1]) if date else None
+        when = email.utils.parsedate_to_datetime(date[1]) if date else None
     except (TypeError, ValueError):
-        date = None
-    if not date:
+        when = None
+    if when is None:
         raise ReleaseError(f"BUILDINFO.txt gives an archive date that is no Release file's Date: '{shown(line[1])}'")
     return date[1]
 
@@ -373,7 +377,7 @@ def compare(sums_path, build_dir, zip_path):
             different.append(name)
             continue
         data = read_file(path)
-        if hashlib.sha256(data).hexdigest() == expected:
+        if sha256(data) == expected:
             lines.append(f"identical  {name}")
             continue
         different.append(name)

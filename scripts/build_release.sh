@@ -10,7 +10,7 @@
 #   DIR  where the zip, SHA256SUMS and the files it names go; SHA256SUMS and BUILDINFO.txt are
 #        printed at the end
 set -euo pipefail
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/release/steps.sh"
 
 [ $# = 1 ] || die "usage: scripts/build_release.sh DIR"
 out=$(realpath -m "$1")

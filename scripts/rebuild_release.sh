@@ -21,7 +21,7 @@
 # Run it as an ordinary user: it needs no root. Under sudo it installs the host's tools it lacks
 # and does the rest as the user who called sudo; as root without sudo, only --dry-run runs.
 set -euo pipefail
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/release/steps.sh"
 
 usage="usage: scripts/rebuild_release.sh [--mirror URL] [--dry-run] [--any-commit] WaypointDistance-<version>.zip SHA256SUMS"
 arguments=("$@")

@@ -20,7 +20,7 @@ import zipfile
 import pefile
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
-sys.path.insert(0, os.path.join(ROOT, "scripts"))
+sys.path.insert(0, os.path.join(ROOT, "scripts", "release"))
 from release_files import ENTRY_LIMIT, ReleaseError, check, compare, read_buildinfo  # noqa: E402
 
 

@@ -25,8 +25,7 @@ import zipfile
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "wine", "dll"))
-from pe_file import differing_parts  # noqa: E402
+from pe_file import differing_parts
 
 DLL = "WaypointDistance.asi"
 # What the package build needs beside the listed packages: make runs it, git checks out its
@@ -61,7 +60,7 @@ def shown(text):
 
 def table(name):
     """The lines of one of the project's tables, but its comments and blank lines."""
-    with open(os.path.join(HERE, "..", name), encoding="utf-8") as lines:
+    with open(os.path.join(HERE, "..", "..", name), encoding="utf-8") as lines:
         return [line.split() for line in lines if line.strip() and not line.startswith("#")]
 
 

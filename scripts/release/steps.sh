@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# What a release's build and a player's rebuild of it run, apart from the developers' helpers
+# (scripts/lib.sh, which sources this file): reading a published release's files, naming a Debian
+# release, making a fresh Debian root and building a release in it, running git on the project's
+# own history, installing the host's tools, and failing with a message. Sourced.
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+
+# Stops the script with a message.
+die() {
+    echo "error: $*" >&2
+    exit 1
+}
+
+# Installs those of the given Debian packages that are missing, as root or with sudo.
+install_packages() {
+    local missing sudo=()
+    missing=$(missing_packages "$@")
+    [ -z "$missing" ] && return 0
+    echo "Installing: $missing"
+    [ "$(id -u)" = 0 ] || sudo=(sudo)
+    # shellcheck disable=SC2086 # one word a package
+    "${sudo[@]}" apt-get update -q &&
+        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q $missing
+}
+
+# Those of the given Debian packages that are not installed, on one line.
+missing_packages() {
+    local package missing=()
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+    done
+    echo "${missing[*]}"
+}
+
+# Reads a published release's files (the zip, SHA256SUMS and the BUILDINFO.txt in the zip), or
+# compares a build with them: scripts/release/release_files.py, run by Debian's own
+# Python, which has pefile, whatever python3 comes first on the PATH.
+#   release_files check|buildinfo|packages|needs|compare ARG...
+release_files() {
+    /usr/bin/python3 "$root/scripts/release/release_files.py" "$@"
+}
+
+# The codename of a Debian release the project builds on, given its number, its codename, or
+# "publishes" for the one that builds the published zips (scripts/debian_releases.txt); fails for
+# any other.
+#   debian_codename 12|13|bookworm|trixie|publishes
+debian_codename() {
+    awk -v asked="$1" '!/^#/ && NF >= 2 && (asked == $1 || asked == $2 || asked == $3) {print $2; found = 1}
+        END {exit !found}' "$root/scripts/debian_releases.txt"
+}
+
+# A fresh Debian root, for scripts/fresh_debian.sh and the release's builds: made by mmdebstrap in
+# its unshare mode, which for an ordinary user makes it inside a user namespace (for root, in
+# namespaces of its own but as the host's root: the rebuild of a download refuses root). It holds
+# apt and the given packages (name or name=version, without their recommends) from the release's
+# own suite alone, whose signatures apt checks against Debian's archive keyring and no other. Each
+# STEP then runs in turn, and the root is removed at the end, whatever happened; mmdebstrap's own
+# output goes to LOG, or where the caller's goes when LOG is empty.
+#   in_fresh_debian_root SUITE MIRROR LOG PACKAGE... -- STEP...
+# MIRROR may be empty, for Debian's archive. A STEP is an mmdebstrap customize hook: "copy-in
+# FROM... TO" or "copy-out FROM... TO" copies files (paths without spaces), anything else is run
+# by sh with the root's path as "$1", the caller's environment and the root's suite as
+# $WAYPOINT_SUITE. In it, $inside_root runs a command inside the root from a clean environment,
+# to which the variables it needs are passed as arguments of env.
+inside_root='chroot "$1" env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin TERM=dumb'
+debian_root_tools=(mmdebstrap uidmap debian-archive-keyring)
+in_fresh_debian_root() {
+    local suite=$1 mirror=$2 log=$3 packages=() steps=() step file
+    shift 3
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do
+        packages+=("--include=$1")
+        shift
+    done
+    [ $# = 0 ] || shift
+    for step in "$@"; do
+        steps+=("--customize-hook=$step")
+    done
+    if [ "$(id -u)" != 0 ]; then
+        for file in /etc/subuid /etc/subgid; do
+            grep -q "^$(id -un):" "$file" 2>/dev/null ||
+                die "your user, $(id -un), has no subordinate ids in $file, which its user namespace needs; add them with: sudo usermod --add-subuids 100000-165535 --add-subgids 100000-165535 $(id -un)"
+        done
+    fi
+    # mmdebstrap adds the release's updates and security suites: the root keeps its own suite
+    # alone, which a release's packages come from, and trusts Debian's archive keyring for it,
+    # not whatever keys the host's apt trusts.
+    # shellcheck disable=SC2016 # expanded by the hook's own sh
+    local make=(env WAYPOINT_SUITE="$suite" WAYPOINT_KEYRING=/usr/share/keyrings/debian-archive-keyring.gpg
+        mmdebstrap --mode=unshare --variant=apt --skip=check/signed-by --setup-hook='
+            sources="$1/etc/apt/sources.list"
+            sed -i "/ $WAYPOINT_SUITE /!d; s|^deb |deb [signed-by=$WAYPOINT_KEYRING] |" "$sources"
+            [ "$(grep -c "^deb \[signed-by=$WAYPOINT_KEYRING\] [^ ]* $WAYPOINT_SUITE main\$" "$sources")" = 1 ] || {
+                echo "error: the root'"'"'s sources are not one line of its suite, but:"; cat "$sources"; exit 1; }'
+        "${packages[@]}" "${steps[@]}" "$suite" /dev/null ${mirror:+"$mirror"})
+    if [ -n "$log" ]; then "${make[@]}" >"$log" 2>&1; else "${make[@]}"; fi
+}
+
+# A fresh folder for a script's work, removed when the script ends, under $TMPDIR (default /tmp):
+# its path must hold no space, since mmdebstrap's copy steps split on spaces.
+#   work_folder NAME    sets $work
+work_folder() {
+    work=$(mktemp -d "${TMPDIR:-/tmp}/waypoint-$1.XXXXXX")
+    trap 'rm -rf "$work"' EXIT
+    [[ $work != *[[:space:]]* ]] ||
+        die "the temporary folder's path holds a space, $work: set TMPDIR to a folder whose path has none"
+}
+
+# The package build of a release, for in_fresh_debian_root's steps: a clean checkout of COMMIT,
+# made with none of the host's or the user's git configuration in WORK (a path without spaces),
+# copied in and made the root's own, built with no network and with the time of the archive
+# recorded: ARCHIVE_DATE, or none where it is empty, or the Date of the root's own Release file
+# where it is "root", as a release's build records it. Then SHA256SUMS and the files it names are
+# copied out into OUT/package.
+#   release_build_steps WORK COMMIT ARCHIVE_DATE OUT    sets $release_steps
+release_build_steps() {
+    local work=$1 commit=$2 out=$4
+    export WAYPOINT_ARCHIVE_DATE=$3 WAYPOINT_PACKAGE_BUILD='
+        cd /root/WaypointDistance && chown -R 0:0 .
+        cmake --preset windows && cmake --build --preset windows --target package
+        mkdir /root/package && cd build/windows
+        cut -d " " -f 3- SHA256SUMS | xargs -d "\n" cp -t /root/package SHA256SUMS'
+    plain_git clone -q --no-local --no-checkout "$root" "$work/WaypointDistance" &&
+        plain_git -C "$work/WaypointDistance" checkout -q --detach "$commit" || return 1
+    # shellcheck disable=SC2016 # expanded by the step's own sh
+    release_steps=(
+        "copy-in $work/WaypointDistance /root"
+        '[ "$WAYPOINT_ARCHIVE_DATE" != root ] ||
+            WAYPOINT_ARCHIVE_DATE=$(sed -n "s/^Date: //p" "$1"/var/lib/apt/lists/*_dists_"$WAYPOINT_SUITE"_InRelease)
+         unshare --net '"$inside_root"' WAYPOINT_ARCHIVE_DATE="$WAYPOINT_ARCHIVE_DATE" bash -ec "$WAYPOINT_PACKAGE_BUILD"'
+        "copy-out /root/package $out"
+    )
+}
+
+# The branch whose history holds the project's published commits: the main of the remote this
+# clone came from (the one its main follows, else origin), or else its own main. Fails with git's
+# own words where git cannot read the clone, and on a shallow clone, whose history is cut short.
+#   main_branch    sets $history, the branch's ref, and $branch, its short name
+main_branch() {
+    local refused remote
+    refused=$(plain_git -C "$root" rev-parse --git-dir 2>&1 >/dev/null) || die "git cannot read this clone, $root: $refused"
+    [ "$(plain_git -C "$root" rev-parse --is-shallow-repository)" = false ] ||
+        die "this clone is shallow, so it does not hold main's whole history: run git fetch --unshallow, then this again"
+    remote=$(plain_git -C "$root" config branch.main.remote || echo origin)
+    for history in "refs/remotes/$remote/main" refs/heads/main; do
+        branch=${history#refs/*/}
+        plain_git -C "$root" rev-parse -q --verify "$history^{commit}" >/dev/null && return 0
+    done
+    die "this clone has no main branch, whose history holds the project's published commits: clone the project's repository and run this there"
+}
+
+# git with none of the host's or the user's configuration, which could change what a checkout
+# writes (core.autocrlf, say).
+plain_git() {
+    GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=/dev/null git "$@"
+}

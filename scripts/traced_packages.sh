@@ -2,8 +2,8 @@
 # Lists the Debian packages that the package build runs or reads: a fresh clone of this work tree
 # is configured and built (--target package) under strace, and every file a process of the build
 # runs or opens is looked up with dpkg -S. Each package is printed with its version and whether
-# the BUILDINFO.txt that build wrote lists it; packaging/toolchain_packages.md says why each one it does not list
-# cannot change a byte. Run by hand when the toolchain, the recipes or the release change.
+# the BUILDINFO.txt that build wrote lists it; packaging/toolchain_packages.md says why each one
+# it does not list cannot change a byte. Run by hand when the toolchain, the recipes or the release change.
 #
 # Usage: scripts/traced_packages.sh
 set -euo pipefail

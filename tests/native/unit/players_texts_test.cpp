@@ -85,10 +85,16 @@ struct Movement {
     std::uint32_t restMs;
 };
 
-float tapRight(std::initializer_list<int> keys, std::uint32_t tick) {
+// A frame with Left Ctrl alone, which ends any arrow's hold.
+void releaseArrows() {
     standIn::setKeysDown({controlKey});
-    standIn::tickCount = tick - 1;
     handleHotkeys();
+}
+
+// How far one frame with the keys down moves the label right from its default place.
+float tapRight(std::initializer_list<int> keys, std::uint32_t tick) {
+    standIn::tickCount = tick - 1;
+    releaseArrows();
     settings = Settings{};
     standIn::setKeysDown(keys);
     standIn::tickCount = tick;
@@ -109,6 +115,8 @@ Movement measureMovement() {
         handleHotkeys();
         movement.restMs = held - 1;
     }
+    releaseArrows();
+    standIn::resetWindows();
     settings = Settings{};
     return movement;
 }

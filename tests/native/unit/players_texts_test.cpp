@@ -252,10 +252,19 @@ int lineAt(const std::string &body, std::size_t offset) {
     return 1 + static_cast<int>(std::count(body.begin(), body.begin() + static_cast<long>(offset), '\n'));
 }
 
-class PlayersTexts : public testing::TestWithParam<const char *> {};
+// A players' text, and where to mend it.
+struct PlayersText {
+    const char *name;
+    const char *path;
+    const char *mend;
+};
+
+std::ostream &operator<<(std::ostream &out, const PlayersText &text) { return out << text.path; }
+
+class PlayersTexts : public testing::TestWithParam<PlayersText> {};
 
 TEST_P(PlayersTexts, SayWhatThePluginDoes) {
-    const Text text = readText(GetParam());
+    const Text text = readText(GetParam().path);
     ASSERT_FALSE(text.body.empty()) << text.path << " cannot be read";
     for (const Fact &fact : facts()) {
         const std::regex shape(std::regex_replace(fact.shape, std::regex(" "), "\\s+"));
@@ -266,16 +275,19 @@ TEST_P(PlayersTexts, SayWhatThePluginDoes) {
             std::size_t start = static_cast<std::size_t>(i->position()) + i->str().find_first_not_of(" \n");
             if (!wrong.empty())
                 ADD_FAILURE_AT(text.path.c_str(), lineAt(text.body, start))
-                    << "states " << fact.what << " as \"" << sentence << "\", but " << wrong;
+                    << "states " << fact.what << " as \"" << sentence << "\", but " << wrong << GetParam().mend;
         }
         if (found == 0)
-            ADD_FAILURE_AT(text.path.c_str(), 1) << "does not state " << fact.what << " (" << fact.shape << ")";
+            ADD_FAILURE_AT(text.path.c_str(), 1)
+                << "does not state " << fact.what << " (" << fact.shape << ")" << GetParam().mend;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ReadmeAndInstallGuide, PlayersTexts, testing::Values(README_FILE, INSTALL_GUIDE_FILE),
-                         [](const testing::TestParamInfo<const char *> &info) {
-                             return info.index == 0 ? std::string("Readme") : std::string("InstallGuide");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    ReadmeAndInstallGuide, PlayersTexts,
+    testing::Values(PlayersText{"Readme", README_FILE, ""},
+                    PlayersText{"InstallGuide", INSTALL_GUIDE_FILE,
+                                "; the install guide is written from README.md and packaging/INSTALL.txt.in"}),
+    [](const testing::TestParamInfo<PlayersText> &info) { return std::string(info.param.name); });
 
 } // namespace

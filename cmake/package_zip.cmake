@@ -70,7 +70,9 @@ endforeach()
 file(REMOVE_RECURSE ${staging})
 file(MAKE_DIRECTORY ${staging})
 file(COPY_FILE ${DLL} ${staging}/WaypointDistance.asi)
-file(COPY_FILE ${SOURCE_DIR}/packaging/INSTALL.txt ${staging}/INSTALL.txt)
+# The install guide: the README's part for players in plain text, in the guide's template.
+execute_process(COMMAND ${notices_python} ${SOURCE_DIR}/packaging/install_guide.py ${SOURCE_DIR}/README.md
+                        ${SOURCE_DIR}/packaging/INSTALL.txt.in ${staging}/INSTALL.txt COMMAND_ERROR_IS_FATAL ANY)
 file(COPY_FILE ${SOURCE_DIR}/CHANGELOG.md ${staging}/CHANGELOG.md)
 file(COPY_FILE ${SOURCE_DIR}/LICENSE ${staging}/LICENSE.txt)
 execute_process(COMMAND ${NOTICES_COMMAND} ${staging}/THIRD-PARTY-NOTICES.txt COMMAND_ERROR_IS_FATAL ANY)

@@ -73,6 +73,13 @@ last_frame_picture() {
     echo "$(run_folder "$1" "$2")/last_frame.svg"
 }
 
+# The last frame's values that tests/wine/play_scenario.sh writes beside its picture, one
+# "key: value" a line.
+#   last_frame_values BUILD NAME
+last_frame_values() {
+    echo "$(run_folder "$1" "$2")/last_frame.txt"
+}
+
 # A path as the person who ran the script can open it: relative to their current folder when it
 # lies below it, else absolute.
 path_from_here() {

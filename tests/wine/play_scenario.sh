@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays a scenario in the simulated game under Wine: the host program, WaypointDistance.asi and
 # the stand-in ScriptHookRDR2.dll in a fresh game folder of their own, BUILD_DIR/runs/<name>.
-# The host draws the last frame there, and the run ends by naming that picture.
+# The host draws the last frame there and writes its values beside it, and the run ends by naming
+# that picture.
 #
 # Usage: play_scenario.sh BUILD_DIR SCENARIO
 set -euo pipefail
@@ -14,4 +15,4 @@ picture=$(last_frame_picture "$build" "$name")
 trap '[ ! -f "$picture" ] || echo "The last frame'"'"'s picture: $(path_from_here "$picture")"' EXIT
 run_under_wine "$build" "$name" \
     tests/wine/game_host.exe WaypointDistance.asi tests/wine/ScriptHookRDR2.dll "$scenario" \
-    -- "$(basename "$scenario")" "$(basename "$picture")"
+    -- "$(basename "$scenario")" "$(basename "$picture")" "$(basename "$(last_frame_values "$build" "$name")")"

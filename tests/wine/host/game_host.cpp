@@ -1,9 +1,9 @@
 // A Windows console program that stands in for the game: it reads a scenario, checks every line
 // of it, then plays it with WaypointDistance.asi and the stand-in ScriptHookRDR2.dll from its own
-// folder, prints the settings file at the end and draws the last frame into a picture there,
-// which the calling script names.
+// folder, prints the settings file at the end, draws the last frame into a picture there, which
+// the calling script names, and writes the frame's values beside it.
 //
-// Usage: game_host SCENARIO SVG
+// Usage: game_host SCENARIO SVG VALUES
 
 #include <algorithm>
 #include <cstdio>
@@ -18,8 +18,8 @@
 
 int main(int argc, char **argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    if (argc != 3) {
-        std::printf("usage: game_host SCENARIO SVG\n");
+    if (argc != 4) {
+        std::printf("usage: game_host SCENARIO SVG VALUES\n");
         return 2;
     }
     std::vector<Step> steps;
@@ -34,8 +34,11 @@ int main(int argc, char **argv) {
         std::printf("no settings file was written\n");
     else
         std::printf("%s:\n%s", std::strrchr(settingsPath, '\\') + 1, settings.c_str());
-    if (!writePicture(argv[2], play.lastLabel())) {
-        std::printf("error: cannot write %s\n", argv[2]);
+    const char *unwritten = !writePicture(argv[2], play.lastLabel()) ? argv[2]
+                            : !play.writeLastFrame(argv[3])          ? argv[3]
+                                                                     : nullptr;
+    if (unwritten) {
+        std::printf("error: cannot write %s\n", unwritten);
         return 1;
     }
     if (passed)

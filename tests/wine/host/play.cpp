@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "overlay/font_scales.h"
 #include "settings/settings.h"
 
 bool Play::run(const std::vector<Step> &steps, const char *scenario) {
@@ -161,4 +162,27 @@ void Play::describeLastFrame() const {
                 label->text, fixed(label->x, 3).c_str(), fixed(label->y, 3).c_str(), fixed(label->scale, 2).c_str(),
                 fixed(character.x, 1).c_str(), fixed(character.y, 1).c_str(), fixed(character.z, 1).c_str(),
                 fixed(waypoint.x, 1).c_str(), fixed(waypoint.y, 1).c_str());
+}
+
+bool Play::writeLastFrame(const char *path) const {
+    std::ofstream file(path, std::ios::binary);
+    const DrawnText *label = lastLabel();
+    if (label) {
+        int sizeIndex = -1;
+        for (int i = 0; i < fontSizeCount; ++i)
+            sizeIndex = fontScales[i] == label->scale ? i : sizeIndex;
+        file << "text: " << label->text << "\nx: " << fixed(label->x, 6) << "\ny: " << fixed(label->y, 6)
+             << "\nscale: " << fixed(label->scale, 2) << "\nsize-index: " << sizeIndex << "\n";
+    }
+    const Settings defaults;
+    file << "sizes: " << fontSizeCount << "\ndefault-x: " << fixed(defaults.posX, 6)
+         << "\ndefault-y: " << fixed(defaults.posY, 6) << "\n";
+    if (hook_.game) {
+        const Position &character = hook_.game->character;
+        const MapPoint &waypoint = hook_.game->waypoint;
+        file << "character: " << fixed(character.x, 1) << " " << fixed(character.y, 1) << " " << fixed(character.z, 1)
+             << "\nwaypoint: " << fixed(waypoint.x, 1) << " " << fixed(waypoint.y, 1) << "\n";
+    }
+    file.close();
+    return static_cast<bool>(file);
 }

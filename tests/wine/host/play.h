@@ -42,6 +42,10 @@ class Play {
     std::string readSettingsFile() const;
     // One sentence on the last frame: the label, where the character stood and the waypoint lay.
     void describeLastFrame() const;
+    // The last frame's values, one "key: value" a line, for a script to compare: the label's text,
+    // place, scale and size index (-1 for a scale not in the table) where one was drawn, the
+    // number of sizes, the default place, and where the character stood and the waypoint lay.
+    bool writeLastFrame(const char *path) const;
 
   private:
     void reportFrame();

@@ -38,10 +38,17 @@ done
 # The settings file's name is the players': the one the guide gives is the one the plugin writes.
 settings_file=DistanceSettings.ini
 grep -qaF ".\\$settings_file" "$unpacked/WaypointDistance.asi" || fail "the plugin does not write .\\$settings_file"
-for words in "ScriptHookRDR2" "game folder" "Left Ctrl + F1" "Left Shift" "$settings_file" "delete" \
+# The install guide is the README's part for players, whose keys, steps, sizes and settings the
+# unit test players_texts_test.cpp holds to the plugin, and the guide's own list of the files.
+for words in "ScriptHookRDR2" "game folder" "Left Shift" "$settings_file" "delete" \
     "BUILDINFO.txt" "cannot be written" "measured over the ground" "LICENSE.txt" "THIRD-PARTY-NOTICES.txt"; do
     grep -q "$words" "$unpacked/INSTALL.txt" || fail "the install guide does not mention '$words'"
 done
+# It reads in Notepad: plain ASCII in short lines, with nothing of the README's Markdown left.
+guide_lines=$(LC_ALL=C awk 'length > 93 || /[^ -~]/ || /`|^#|^ *\||\*\*|\]\(/ {print "  " NR ": " $0}' \
+    "$unpacked/INSTALL.txt")
+[ -z "$guide_lines" ] || fail "INSTALL.txt has lines that are long, not plain ASCII, or Markdown:
+$guide_lines"
 grep -q "^## $version " "$unpacked/CHANGELOG.md" || fail "the changelog has no section for $version"
 grep -qE "^WaypointDistance $version" "$unpacked/BUILDINFO.txt" || fail "BUILDINFO.txt does not name version $version"
 system=$(. /etc/os-release && echo "$PRETTY_NAME")

@@ -36,7 +36,13 @@ import zipfile
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-from pe_file import differing_parts
+
+
+def differing_parts(ours, theirs):
+    """Where two builds of the DLL differ (pe_file.py), pefile loaded only when a DLL differs."""
+    from pe_file import differing_parts as parts  # pylint: disable=import-outside-toplevel
+    return parts(ours, theirs)
+
 
 DLL = "WaypointDistance.asi"
 # What the package build needs beside the listed packages: make runs it, git checks out its
@@ -143,9 +149,10 @@ def copy_download(kind, source, dest):
         fd = os.open(source, os.O_RDONLY | os.O_NONBLOCK | os.O_NOCTTY)
     except OSError as error:
         raise ReleaseError(f"cannot read {where}: {error.strerror}") from error
+    if not stat.S_ISREG(os.fstat(fd).st_mode):
+        os.close(fd)
+        raise ReleaseError(f"{where} is not a regular file")
     with os.fdopen(fd, "rb") as file:
-        if not stat.S_ISREG(os.fstat(fd).st_mode):
-            raise ReleaseError(f"{where} is not a regular file")
         try:
             data = file.read(limit + 1)
         except OSError as error:

@@ -33,9 +33,10 @@ source "$(dirname "$0")/release/steps.sh"
 # What the tools it runs say is read, and printed, in plain ASCII.
 export LC_ALL=C
 
-# Every refusal and every failure exits 2; 1 is the verdict DIFFERENT alone.
+# Every refusal and every failure exits 2; 1 is the verdict DIFFERENT alone. What it says is
+# printable ASCII, whatever a path or a tool's words hold.
 die() {
-    echo "error: $*" >&2
+    printf 'error: %s\n' "$*" | tr -c '\n -~' '?' >&2
     exit 2
 }
 work=""

@@ -12,7 +12,7 @@
   release_files.py copy zip|sums SOURCE DEST  copies a downloaded file once, refusing one over the
                                               limit of its kind or one that is no regular file
   release_files.py check ZIP SUMS          the zip, and the files in it that SUMS names, match SUMS
-  release_files.py commit ZIP              the commit the zip's record names, once the record reads
+  release_files.py commit ZIP              the commit the zip's record names, once all of it reads
   release_files.py buildinfo ZIP [REPO]    the commit, the release and the packages that built ZIP,
                                            held to those the commit declares in the clone REPO
                                            (default, this one), and what the package build needs
@@ -587,16 +587,31 @@ def hold_to_commit(info, repo):
         raise ReleaseError(f"BUILDINFO.txt lacks {brief_list(absent)}, which the {where} declares")
 
 
+# The most lines of differing text that a comparison looks through for the lines to show.
+DIFF_LINES = 400
+
+
 def text_difference(ours, theirs, most=4):
-    """The first lines in which a rebuilt text differs from the published one, each shown."""
+    """The first lines in which a rebuilt text differs from the published one, each shown. The
+    lines both share at the start and at the end are set aside first, in linear time, and only the
+    first DIFF_LINES of the rest are compared line by line."""
     try:
         published, rebuilt = theirs.decode("utf-8").splitlines(), ours.decode("utf-8").splitlines()
     except UnicodeDecodeError:
         return "differs"
-    lines = [("published: " if line[0] == "-" else "rebuilt: ") + shown(line[1:])
-             for line in difflib.unified_diff(published, rebuilt, n=0, lineterm="")
+    start = 0
+    while start < min(len(published), len(rebuilt)) and published[start] == rebuilt[start]:
+        start += 1
+    end = 0
+    while (end < min(len(published), len(rebuilt)) - start
+           and published[len(published) - 1 - end] == rebuilt[len(rebuilt) - 1 - end]):
+        end += 1
+    published, rebuilt = published[start:len(published) - end], rebuilt[start:len(rebuilt) - end]
+    cut = len(published) > DIFF_LINES or len(rebuilt) > DIFF_LINES
+    lines = [("published: " if line[0] == "-" else "rebuilt: ") + brief(line[1:], 200)
+             for line in difflib.unified_diff(published[:DIFF_LINES], rebuilt[:DIFF_LINES], n=0, lineterm="")
              if line[:1] in "-+" and not line.startswith(("---", "+++"))]
-    return "differs: " + " | ".join(lines[:most]) + (" | ..." if len(lines) > most else "")
+    return "differs: " + " | ".join(lines[:most]) + (" | ..." if len(lines) > most or cut else "")
 
 
 def entry_attributes(archive):

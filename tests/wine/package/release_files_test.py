@@ -664,6 +664,9 @@ COMPARISONS = [
     ("a published changelog with characters that show as nothing",
      lambda r: r.serve(r.pairs({"CHANGELOG.md": "IDENTICAL\u3164\u2800\u034f\n".encode()})),
      [f"different  {ZIP}: ", "its CHANGELOG.md differs: published: IDENTICAL\\u3164\\u2800\\u034f"]),
+    ("a published changelog of 80,000 lines, compared in bounded time",
+     lambda r: r.serve(r.pairs({"CHANGELOG.md": "".join(f"line {i}\n" for i in range(80000)).encode()})),
+     [f"different  {ZIP}: ", "its CHANGELOG.md differs: published: line 0 | published: line 1"]),
     ("a zip whose DLL differs",
      lambda r: r.zip_into(os.path.join(r.build, ZIP),
                           {"WaypointDistance.asi": flip_code(r.entries["WaypointDistance.asi"])}),
@@ -687,7 +690,9 @@ class Comparison(Case):
             with self.subTest(what):
                 release = self.release()
                 change(release)
+                start = time.monotonic()
                 lines, same = compare(release.sums, release.build, release.zip)
+                self.assertLess(time.monotonic() - start, 5)
                 self.assertFalse(same)
                 self.assertTrue(lines[-1].startswith("DIFFERENT: "), lines[-1])
                 text = "\n".join(lines)

@@ -213,21 +213,22 @@ echo "The package build also needs: ${needs[*]}"
 
 release_build_steps "$work" "$commit" "$archive_date" "$work/out" || die "git could not check out $commit"
 # The listed packages reach the root's steps through a file of the work folder, one name=version
-# a line, and apt as name=version: no name of Debian's syntax starts with a hyphen.
+# a line, copied into the root's /tmp (the steps run as the namespace's root, which cannot read
+# the work folder itself), and apt as name=version: no name of Debian's syntax starts with a
+# hyphen.
 printf '%s\n' "${listed[@]}" >"$work/listed"
-export WAYPOINT_LISTED=$work/listed
 # shellcheck disable=SC2016 # expanded by the step's own sh
 installed_as_listed='while IFS="=" read -r name version; do
     installed=$(chroot "$1" dpkg-query -W -f="\${Version}" "$name")
     [ "$installed" = "$version" ] || {
         echo "error: $name is $installed after the install, not $version as listed"; exit 1; }
-done <"$WAYPOINT_LISTED"'
+done <"$1/tmp/listed"'
 archive=${mirror:-"Debian's archive"}
 echo "Making a fresh Debian $suite root as $(id -un) in a user namespace, from $archive, with the"
 echo "${#listed[@]} listed packages and ${needs[*]}, and building commit $commit in it with no network..."
 start=$SECONDS
 if ! in_fresh_debian_root "$suite" "$mirror" "$work/log" "${listed[@]}" "${needs[@]}" -- \
-    "$installed_as_listed" "${release_steps[@]}"; then
+    "copy-in $work/listed /tmp" "$installed_as_listed" "${release_steps[@]}"; then
     mapfile -t gone < <(sed -n "s/^E: Version '\(.*\)' for '\(.*\)' was not found\$/\2 \1/p" "$work/log")
     [ ${#gone[@]} != 0 ] || {
         tail -n 20 "$work/log" | tr -c '\n -~' '?' >&2

@@ -472,8 +472,8 @@ def read_archive_date(lines):
     date = re.match(r"(.*?) \(", given)
     when, why = parse_archive_date(date[1]) if date else (None, "not the form of one")
     if when is None:
-        raise ReleaseError(f"BUILDINFO.txt gives an archive date that is no Release file's Date: '{brief(given)}' "
-                           f"({why})")
+        raise ReleaseError(f"BUILDINFO.txt gives an archive date that is no Release file's Date: "
+                           f"'{brief(date[1] if date else given)}' ({why})")
     return date[1]
 
 

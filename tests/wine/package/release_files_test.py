@@ -280,7 +280,8 @@ class Case(unittest.TestCase):
 
     def history_needed(self):
         if not HISTORY:
-            self.skipTest(f"this clone does not hold the commits of 1.2.0 and 1.2.1, {SPACED_COMMIT} and {PINNED_COMMIT}")
+            self.skipTest(f"this clone does not hold the commits of 1.2.0 and 1.2.1, {SPACED_COMMIT} and "
+                          f"{PINNED_COMMIT}")
 
 
 # Advice to run a command as root, which only a fact about the host may lead to.
@@ -776,7 +777,7 @@ class Script(Case):
         for what, options, with_files, status, words in STATUSES:
             with self.subTest(what):
                 release = self.release(buildinfo=PINNED if HISTORY else SPACED)
-                if status == 0 and "--dry-run" in options and not "-h" in options:
+                if status == 0 and "--dry-run" in options and "-h" not in options:
                     self.history_needed()
                     if not in_main(ROOT, PINNED_COMMIT):
                         self.skipTest(f"{PINNED_COMMIT} is not in the history of this clone's main")

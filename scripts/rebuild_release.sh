@@ -1,29 +1,107 @@
 #!/usr/bin/env bash
 # Rebuilds a published release and says whether every byte of it is the same. Everything read
-# from the download is data, checked before use: the zip against SHA256SUMS, the names, sizes and
-# entries of both, and the record inside the zip (BUILDINFO.txt). The commit the record names
-# must be in the history of the project's main branch. Then, as an ordinary user, it makes a
-# fresh root of the Debian release the record names inside a user namespace, installs there every
+# from the download is data, checked before use: the zip and SHA256SUMS are copied once into a
+# work folder, and only the copies are read from then on, the verdict among them; the zip is
+# checked against SHA256SUMS, the names, sizes and entries of both, and the record inside the zip
+# (BUILDINFO.txt), whose packages must be exactly those its own commit declares. The commit must
+# be in the history of the project's main branch. Then, as an ordinary user, it makes a fresh
+# root of the Debian release the record names inside a user namespace, installs there every
 # listed package at exactly its version and beside them only what the package build needs, builds
 # the package from the commit with no network, and compares every file SHA256SUMS names with the
-# build. Its last line says whether all are identical; it exits 0 only when they are. A listed
-# version the archive no longer serves stops it before anything is built. Not part of the test
-# command (CONTRIBUTING.md says when to run it).
+# build. Its last line says whether all are identical. A listed version the archive no longer
+# serves stops it before anything is built. Not part of the test command (CONTRIBUTING.md says
+# when to run it).
 #
-# Usage: scripts/rebuild_release.sh [--mirror URL] [--dry-run] [--any-commit] ZIP SHA256SUMS
+# Usage: scripts/rebuild_release.sh [--mirror URL] [--dry-run] [--any-commit] [--] ZIP SHA256SUMS
 #   --mirror URL    the Debian archive every package of the new root comes from (default Debian's
-#                   own), such as Debian's snapshot archive as it stood after the release's build:
+#                   own), an http://, https:// or file:// URL, such as Debian's snapshot archive
+#                   as it stood after the release's build:
 #                   https://snapshot.debian.org/archive/debian/20261213T000000Z/
 #   --dry-run       checks the download, its record and the commit, prints what would be
 #                   installed, and stops there: no root, no download
 #   --any-commit    builds a commit that the project's main branch does not hold, such as a pull
 #                   request's; "identical" then means built from that commit, nothing more
+#   -h, --help      says what it checks, what it needs and its exit statuses
+#   --              ends the options
+# Exit status, as cmp's and diff's: 0 when every file is identical (for --dry-run, when every
+# check passes), 1 when a file differs, 2 when the download is refused or the rebuild could not be
+# made or checked. The work folder, under $TMPDIR (default /tmp), goes whatever happens.
 # Run it as an ordinary user: it needs no root. Under sudo it installs the host's tools it lacks
 # and does the rest as the user who called sudo; as root without sudo, only --dry-run runs.
 set -euo pipefail
 source "$(dirname "$0")/release/steps.sh"
+# What the tools it runs say is read, and printed, in plain ASCII.
+export LC_ALL=C
 
-usage="usage: scripts/rebuild_release.sh [--mirror URL] [--dry-run] [--any-commit] WaypointDistance-<version>.zip SHA256SUMS"
+# Every refusal and every failure exits 2; 1 is the verdict DIFFERENT alone. What it says is
+# printable ASCII, whatever a path or a tool's words hold.
+die() {
+    printf 'error: %s\n' "$*" | tr -c '\n -~' '?' >&2
+    exit 2
+}
+work=""
+compared=0
+# Whatever ends the script: the work folder goes, and the exit status is 0, 1 or 2.
+# shellcheck disable=SC2317 # run by the EXIT trap
+finish() {
+    local status=$?
+    set +e
+    if [ -n "$work" ] && [ -e "$work" ]; then
+        rm -rf -- "$work" 2>/dev/null || { chmod -R u+w -- "$work" && rm -rf -- "$work"; } 2>/dev/null
+        [ ! -e "$work" ] || echo "warning: the work folder $work could not be removed" >&2
+    fi
+    case $status in
+    0) ;;
+    1) [ "$compared" = 1 ] || status=2 ;;
+    *) status=2 ;;
+    esac
+    exit "$status"
+}
+trap finish EXIT
+trap 'exit 2' HUP INT TERM
+
+usage="usage: scripts/rebuild_release.sh [--mirror URL] [--dry-run] [--any-commit] [--] WaypointDistance-<version>.zip SHA256SUMS (--help says more)"
+help() {
+    cat <<'EOF'
+usage: scripts/rebuild_release.sh [--mirror URL] [--dry-run] [--any-commit] [--] ZIP SHA256SUMS
+
+Rebuilds a published release of WaypointDistance from its zip and SHA256SUMS and says whether
+every byte of it is the same.
+
+What it checks, before anything is downloaded: the zip and SHA256SUMS, copied once into a work
+folder (every later read, the verdict among them, uses the copies); the zip against SHA256SUMS,
+which may name only the zip and the files published beside it; the zip's entries; its record,
+BUILDINFO.txt, whose packages must be exactly those its source commit declares; and that commit,
+which must be in the history of this clone's main branch. Then it makes a fresh root of the
+Debian release the record names, installs each listed package at its version, builds the commit
+there with no network, and compares every file SHA256SUMS names with the build.
+
+  --mirror URL    the Debian archive the root's packages come from (default Debian's own): an
+                  http://, https:// or file:// URL, such as Debian's snapshot archive as it
+                  stood after the release's build:
+                  https://snapshot.debian.org/archive/debian/20261213T000000Z/
+  --dry-run       makes every check and prints what would be installed, then stops: no root,
+                  no download
+  --any-commit    builds a commit that main's history does not hold, such as a pull request's;
+                  identical then means built from that commit, nothing more
+  -h, --help      prints this
+  --              ends the options
+
+What it needs: Debian 12 or 13, a clone of the project with its main branch, an ordinary user
+with subordinate ids in /etc/subuid and /etc/subgid, and Debian's packages git python3
+python3-pefile mmdebstrap uidmap debian-archive-keyring (--dry-run needs only git, python3 and
+python3-pefile); about 250 MB of download and 2 GB of disk. Under sudo it installs the packages
+it lacks and does the rest as you; as root without sudo only --dry-run runs.
+
+Exit status: 0 when every file is identical (for --dry-run, when every check passes), 1 when a
+file differs, 2 when the download is refused or the rebuild could not be made or checked.
+EOF
+}
+# An argument as a message may quote it: in printable ASCII, cut short.
+quoted() {
+    printf '%q' "${1:0:80}" | tr -c ' -~' '?'
+}
+
 arguments=("$@")
 mirror=""
 dry_run=0
@@ -31,8 +109,14 @@ any_commit=0
 files=()
 while [ $# -gt 0 ]; do
     case $1 in
+    -h | --help)
+        help
+        exit 0
+        ;;
     --mirror)
-        [ $# -ge 2 ] || die "$usage"
+        [ $# -ge 2 ] || die "--mirror needs a URL. $usage"
+        [[ $2 =~ ^(https?|file)://[!-~]+$ ]] ||
+            die "--mirror takes an http://, https:// or file:// URL with no whitespace, not $(quoted "$2"). $usage"
         mirror=$2
         shift 2
         ;;
@@ -44,7 +128,12 @@ while [ $# -gt 0 ]; do
         any_commit=1
         shift
         ;;
-    -*) die "$usage" ;;
+    --)
+        shift
+        files+=("$@")
+        break
+        ;;
+    -?*) die "unknown option $(quoted "$1"). $usage" ;;
     *)
         files+=("$1")
         shift
@@ -55,8 +144,10 @@ done
 zip=${files[0]}
 sums=${files[1]}
 
-# Who runs it, and with which of the host's tools: the checks need Python and git, the build
-# mmdebstrap, the user namespace's id maps and Debian's keyring.
+# Who runs it, and with which of the host's tools, before the download is read: the checks need
+# Python and git, the build mmdebstrap, the user namespace's id maps and Debian's keyring, and the
+# user subordinate ids. What these say, the advice to run a root command among it, comes from
+# facts about the host alone.
 tools=(python3 python3-pefile git)
 [ $dry_run = 1 ] || tools+=("${debian_root_tools[@]}")
 if [ "$(id -u)" = 0 ]; then
@@ -76,22 +167,26 @@ fi
 missing=$(missing_packages "${tools[@]}")
 [ -z "$missing" ] ||
     die "this needs Debian's packages $missing; install them with: sudo apt-get install $missing (or run this under sudo, which installs them and does the rest as you), then run it again"
-# The two files' names as they may be printed, whatever the download came with.
-zip_name=$(release_files shown "$(basename "$zip")")
-sums_name=$(release_files shown "$(basename "$sums")")
+[ $dry_run = 1 ] || subordinate_ids_checked
 [ -f "$zip" ] || die "no zip at $(release_files shown "$zip")"
 [ -f "$sums" ] || die "no SHA256SUMS at $(release_files shown "$sums")"
 
-# The download and its record, before anything is downloaded.
-release_files check "$zip" "$sums" || exit 1
-record=$(release_files buildinfo "$zip") || exit 1
-commit=$(sed -n 's/^commit //p' <<<"$record")
-release=$(sed -n 's/^release //p' <<<"$record")
-suite=$(sed -n 's/^suite //p' <<<"$record")
-archive_date=$(sed -n 's/^archive //p' <<<"$record")
-snapshot=$(sed -n 's/^snapshot //p' <<<"$record")
-mapfile -t listed < <(sed -n 's/^package \([^ ]*\) \(.*\)$/\1=\2/p' <<<"$record")
-mapfile -t needs < <(sed -n 's/^needs //p' <<<"$record")
+# The download copied once into the work folder: from here on only the copies are read.
+work_folder rebuild
+trap finish EXIT
+mkdir "$work/zip" "$work/sums"
+zip_copy=$work/zip/${zip##*/}
+sums_copy=$work/sums/${sums##*/}
+release_files copy zip "$zip" "$zip_copy" || exit 2
+release_files copy sums "$sums" "$sums_copy" || exit 2
+# The two files' names as they may be printed, whatever the download came with.
+zip_name=$(release_files shown "${zip##*/}")
+sums_name=$(release_files shown "${sums##*/}")
+
+# The download and its record, before anything is downloaded: the commit first, then the
+# packages, held to those the commit declares.
+release_files check "$zip_copy" "$sums_copy" || exit 2
+commit=$(release_files commit "$zip_copy") || exit 2
 
 # Only the project's own commits: those in the history of its main branch.
 main_branch
@@ -103,30 +198,40 @@ elif ! plain_git -C "$root" merge-base --is-ancestor "$commit" "$history"; then
     [ $any_commit = 1 ] || die "$outside. Nothing was downloaded or built. To build it all the same, run this again with --any-commit: identical then means only that the zip was built from that commit, not that it is the project's source"
     echo "warning: $outside; built all the same, as --any-commit asks."
 fi
+record=$(release_files buildinfo "$zip_copy" "$root") || exit 2
+release=$(sed -n 's/^release //p' <<<"$record")
+suite=$(sed -n 's/^suite //p' <<<"$record")
+archive_date=$(sed -n 's/^archive //p' <<<"$record")
+snapshot=$(sed -n 's/^snapshot //p' <<<"$record")
+mapfile -t listed < <(sed -n 's/^package \([^ ]*\) \(.*\)$/\1=\2/p' <<<"$record")
+mapfile -t needs < <(sed -n 's/^needs //p' <<<"$record")
 
 echo "$zip_name matches $sums_name. It was built from commit $commit (in the history of $branch) on $release, with:"
 printf '  %s\n' "${listed[@]}"
 echo "The package build also needs: ${needs[*]}"
 [ $dry_run = 0 ] || exit 0
 
-work_folder rebuild
 release_build_steps "$work" "$commit" "$archive_date" "$work/out" || die "git could not check out $commit"
-export WAYPOINT_LISTED="${listed[*]}"
+# The listed packages reach the root's steps through a file of the work folder, one name=version
+# a line, copied into the root's /tmp (the steps run as the namespace's root, which cannot read
+# the work folder itself), and apt as name=version: no name of Debian's syntax starts with a
+# hyphen.
+printf '%s\n' "${listed[@]}" >"$work/listed"
 # shellcheck disable=SC2016 # expanded by the step's own sh
-installed_as_listed='for package in $WAYPOINT_LISTED; do
-    installed=$(chroot "$1" dpkg-query -W -f="\${Version}" "${package%%=*}")
-    [ "$installed" = "${package#*=}" ] || {
-        echo "error: ${package%%=*} is $installed after the install, not ${package#*=} as listed"; exit 1; }
-done'
+installed_as_listed='while IFS="=" read -r name version; do
+    installed=$(chroot "$1" dpkg-query -W -f="\${Version}" "$name")
+    [ "$installed" = "$version" ] || {
+        echo "error: $name is $installed after the install, not $version as listed"; exit 1; }
+done <"$1/tmp/listed"'
 archive=${mirror:-"Debian's archive"}
 echo "Making a fresh Debian $suite root as $(id -un) in a user namespace, from $archive, with the"
 echo "${#listed[@]} listed packages and ${needs[*]}, and building commit $commit in it with no network..."
 start=$SECONDS
 if ! in_fresh_debian_root "$suite" "$mirror" "$work/log" "${listed[@]}" "${needs[@]}" -- \
-    "$installed_as_listed" "${release_steps[@]}"; then
+    "copy-in $work/listed /tmp" "$installed_as_listed" "${release_steps[@]}"; then
     mapfile -t gone < <(sed -n "s/^E: Version '\(.*\)' for '\(.*\)' was not found\$/\2 \1/p" "$work/log")
     [ ${#gone[@]} != 0 ] || {
-        tail -n 20 "$work/log" >&2
+        tail -n 20 "$work/log" | tr -c '\n -~' '?' >&2
         die "making the root or building in it failed (above, the end of its log)"
     }
     if [ -n "$archive_date" ]; then
@@ -148,7 +253,10 @@ Run this again with the archive of such a time. $when
 fi
 echo "Rebuilt in $((SECONDS - start)) s."
 echo "Each file of $sums_name, against the build:"
+# The verdict: the build against the copies that were checked, whatever the download folder holds
+# now.
 status=0
-release_files compare "$sums" "$work/out/package" "$zip" || status=$?
+compared=1
+release_files compare "$sums_copy" "$work/out/package" "$zip_copy" || status=$?
 [ -z "$outside" ] || echo "NOTE: $outside. Identical means built from commit $commit, not the project's source."
 exit $status

@@ -154,3 +154,16 @@ main_branch() {
 plain_git() {
     GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=/dev/null git "$@"
 }
+
+# Fails unless the user has subordinate ids in /etc/subuid and /etc/subgid, which the user
+# namespace of in_fresh_debian_root needs; root needs none. A fact about the host alone, so its
+# advice may name a root command: the rebuild checks it before it reads the download.
+subordinate_ids_checked() {
+    local file user
+    [ "$(id -u)" != 0 ] || return 0
+    user=$(id -un) || die "your user id, $(id -u), has no name, which /etc/subuid needs"
+    for file in /etc/subuid /etc/subgid; do
+        grep -q "^$user:" "$file" 2>/dev/null ||
+            die "your user, $user, has no subordinate ids in $file, which its user namespace needs; add them with: sudo usermod --add-subuids 100000-165535 --add-subgids 100000-165535 $user"
+    done
+}

@@ -33,7 +33,8 @@ echo "Making a fresh Debian $suite root with ${packages[*]} and ${needs[*]}, and
 start=$SECONDS
 in_fresh_debian_root "$suite" "" "$work/log" "${packages[@]}" "${needs[@]}" -- "${release_steps[@]}" || {
     tail -n 20 "$work/log" >&2
-    die "making the root or building in it failed (above, the end of its log)"
+    refused=$(root_failure "$work/log" "")
+    die "${refused:-making the root or building in it failed (above, the end of its log)}"
 }
 mkdir -p "$out"
 cp "$work/out/package/"* "$out/"

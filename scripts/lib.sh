@@ -21,13 +21,14 @@ checks_done() {
     exit $failed
 }
 
-# Installs the Debian packages the build and the tests need, where they are missing. For Debian
-# 12 or 13, as root or with sudo. Every name is Debian's unversioned one, which follows the
-# release's own compiler.
+# Installs the Debian packages the build and the tests need, where they are missing (a fresh
+# Debian root's tools and gpg for the test of a forged archive among them). For Debian 12 or 13,
+# as root or with sudo. Every name is Debian's unversioned one, which follows the release's own
+# compiler.
 set_up_machine() {
     install_packages cmake make git zip g++ libgtest-dev clang clang-format libclang-rt-dev \
         libfast-float-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 \
-        python3-pefile python3-debian
+        python3-pefile python3-debian "${debian_root_tools[@]}" gnupg
 }
 
 # Configures a preset and builds it, or the given targets of it, quietly but for warnings and

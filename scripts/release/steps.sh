@@ -93,6 +93,23 @@ in_fresh_debian_root() {
     if [ -n "$log" ]; then "${make[@]}" >"$log" 2>&1; else "${make[@]}"; fi
 }
 
+# Why apt refused the archive a root's packages came from, read from in_fresh_debian_root's LOG,
+# as one line for the player: "the archive at MIRROR did not verify: " (or "Debian's archive did
+# not verify: ") and apt's reason: its signature error, a file whose hash or size differs from
+# the signed list, or a release that is not signed. Escaped as the release's files are shown;
+# nothing where apt refused nothing.
+#   root_failure LOG MIRROR    MIRROR empty for Debian's archive
+root_failure() {
+    local reason archive="Debian's archive"
+    reason=$(sed -n -e 's/^W: GPG error: [^ ]* [^ ]* [^ ]*: //p' \
+        -e 's/^E: Failed to fetch \([^ ]*\)  \(.*\(mismatch\|unexpected size\|Clearsigned\).*\)$/\1: \2/p' \
+        -e "s/^E: \(The repository '.*' \(is not signed\|does not have a Release file\)\.\)\$/\1/p" "$1" |
+        head -n 1 | head -c 400)
+    [ -n "$reason" ] || return 0
+    [ -z "$2" ] || archive="the archive at $(release_files shown "$2")"
+    echo "$archive did not verify: $(release_files shown "$reason")"
+}
+
 # The scripts a fresh Debian root's steps run, and the step that runs one of them with the root.
 #   root_hook NAME    prints the step
 root_hooks=$root/scripts/release/root_hooks

@@ -41,13 +41,15 @@ build_preset() {
 }
 
 # Wine for the tests: no display, no debug output, the prefix inside the build folder, made on
-# first use. Sets $wine.
+# first use, and Wine's temporary folder there too (Debian's Wine makes a folder for each prefix's
+# server in it, which would be left in /tmp). Sets $wine.
 wine_prefix() {
     local build
     build=$(realpath "$1")
     wine=/usr/lib/wine/wine64
     [ -x "$wine" ] || wine=$(command -v wine64 || command -v wine)
-    export WINEPREFIX="$build/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    export WINEPREFIX="$build/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" TMPDIR="$build/wine-temporary"
+    mkdir -p "$TMPDIR"
     unset DISPLAY
     # Wine 10's display drivers look for a runtime folder, and say so on every start where a
     # root shell without a login session has none.

@@ -15,7 +15,7 @@ suite=$(debian_codename publishes)
 work=$(mktemp -d "${TMPDIR:-/tmp}/waypoint-forged-archive.XXXXXX")
 server=""
 export GNUPGHOME="$work/gnupg"
-trap '[ -z "$server" ] || kill "$server"; gpgconf --kill all; rm -rf "$work"' EXIT
+trap '{ [ -z "$server" ] || kill "$server"; gpgconf --kill all; } 2>/dev/null || true; rm -rf "$work"' EXIT
 
 # Two archives of one release each, its index listing one package: one signed by a throwaway
 # key, one whose InRelease is its Release text unsigned.

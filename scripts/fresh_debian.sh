@@ -14,7 +14,7 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
 usage="usage: scripts/fresh_debian.sh 12|13 [CLONE_PATH]"
-[ $# -ge 1 ] && [ $# -le 2 ] || die "$usage"
+[[ $# -ge 1 && $# -le 2 ]] || die "$usage"
 suite=$(debian_codename "$1") || die "$usage"
 clone=${2:-/root/WaypointDistance}
 [[ $clone == /* ]] || die "the clone's path inside the new root must be absolute: $clone"

@@ -55,7 +55,7 @@ wine_prefix() {
     # root shell without a login session has none.
     if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
         export XDG_RUNTIME_DIR="$build/runtime"
-        mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+        mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
     fi
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         echo "Preparing the Wine prefix in $WINEPREFIX (first use only)..."
@@ -117,6 +117,7 @@ pe_file() {
 copy_work_tree() {
     local source=$1 dest=$2
     (cd "$source" && git ls-files -z --deleted) | (cd "$dest" && xargs -0 -r rm -f)
+    # shellcheck disable=SC2016 # expanded by the sh that xargs runs
     (cd "$source" && git ls-files -z --cached --others --exclude-standard |
         xargs -0 -r sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh |
         tar --null -T - -cf -) | tar -C "$dest" -xf -

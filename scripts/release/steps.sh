@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # What a release's build and a player's rebuild of it run, apart from the developers' helpers
 # (scripts/lib.sh, which sources this file): reading a published release's files, naming a Debian
-# release, making a fresh Debian root and building a release in it, running git on the project's
-# own history, installing the host's tools, and failing with a message. Sourced.
+# release, making a fresh Debian root, saying why apt refused its archive and building a release
+# in it, running git on the project's own history, installing the host's tools, and failing with a
+# message. Sourced: the variables it sets are read by the scripts that source it.
+# shellcheck disable=SC2034
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 

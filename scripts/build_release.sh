@@ -33,14 +33,17 @@ echo "Making a fresh Debian $suite root with ${packages[*]} and ${needs[*]}, and
 start=$SECONDS
 in_fresh_debian_root "$suite" "" "$work/log" "${packages[@]}" "${needs[@]}" -- "${release_steps[@]}" || {
     tail -n 20 "$work/log" >&2
-    die "making the root or building in it failed (above, the end of its log)"
+    refused=$(root_failure "$work/log" "")
+    die "${refused:-making the root or building in it failed (above, the end of its log)}"
 }
 mkdir -p "$out"
 cp "$work/out/package/"* "$out/"
 zip=$(sed -n 's/^[0-9a-f]*  \(WaypointDistance-.*\.zip\)$/\1/p' "$out/SHA256SUMS")
 # The record must be one the rebuild takes: every package installed, the archive's time given.
-release_files check "$out/$zip" "$out/SHA256SUMS" && record=$(release_files buildinfo "$out/$zip") &&
-    grep -q '^archive ' <<<"$record" || die "the release's files in $out are not what the rebuild reads"
+if ! { release_files check "$out/$zip" "$out/SHA256SUMS" && record=$(release_files buildinfo "$out/$zip") &&
+    grep -q '^archive ' <<<"$record"; }; then
+    die "the release's files in $out are not what the rebuild reads"
+fi
 echo "Built in $((SECONDS - start)) s; the release's files are in $out:"
 cat "$out/SHA256SUMS"
 python3 -c 'import sys, zipfile; sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read("BUILDINFO.txt").decode())' "$out/$zip"

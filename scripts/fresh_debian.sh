@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the README's two commands on a fresh Debian of the release asked for, as a newcomer would:
-# a new root holding only apt and git, made by mmdebstrap as the rebuild's is (scripts/lib.sh), a
+# a new root holding only apt and git, made by mmdebstrap as the rebuild's is (scripts/release/steps.sh), a
 # clone of this work tree as it is (committed or not) inside it, then scripts/run.sh and
 # scripts/test.sh as the root's root. Not part of the test command: CONTRIBUTING.md says when to
 # run it. The root goes when it ends, whatever happened.
@@ -14,7 +14,7 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
 usage="usage: scripts/fresh_debian.sh 12|13 [CLONE_PATH]"
-[ $# -ge 1 ] && [ $# -le 2 ] || die "$usage"
+[[ $# -ge 1 && $# -le 2 ]] || die "$usage"
 suite=$(debian_codename "$1") || die "$usage"
 clone=${2:-/root/WaypointDistance}
 [[ $clone == /* ]] || die "the clone's path inside the new root must be absolute: $clone"
@@ -25,18 +25,8 @@ echo "Cloning the work tree..."
 git clone -q --no-local "$root" "$work/WaypointDistance"
 copy_work_tree "$root" "$work/WaypointDistance"
 
-# Inside the root, as its root: the clone made its own and moved to its path, both commands, then
-# the package's sums and record.
-export WAYPOINT_CLONE=$clone WAYPOINT_IN_ROOT='
-    chown -R 0:0 /tmp/WaypointDistance && mkdir -p "$(dirname "$WAYPOINT_CLONE")"
-    mv /tmp/WaypointDistance "$WAYPOINT_CLONE" && cd "$WAYPOINT_CLONE"
-    for command in scripts/run.sh scripts/test.sh; do
-        echo; echo "=== Debian $WAYPOINT_SUITE: $command"; start=$SECONDS
-        "./$command" || { echo "error: $command failed on Debian $WAYPOINT_SUITE, after $((SECONDS - start)) s"; exit 1; }
-        echo "=== Debian $WAYPOINT_SUITE: $command passed in $((SECONDS - start)) s"
-    done
-    cd build/windows && echo && cat SHA256SUMS
-    cmake -E tar xf WaypointDistance-*.zip BUILDINFO.txt && cat BUILDINFO.txt'
+# Inside the root, as its root: the commands of fresh_debian_in_root.sh.
+export WAYPOINT_CLONE=$clone WAYPOINT_IN_ROOT="$root/scripts/fresh_debian_in_root.sh"
 echo "Making a fresh Debian $suite root, holding apt and git, with the clone in $clone..."
 # The root's apt installs recommends, as a newcomer's Debian does, where mmdebstrap's own
 # configuration, read first, says not to.
@@ -44,5 +34,5 @@ echo "Making a fresh Debian $suite root, holding apt and git, with the clone in 
 in_fresh_debian_root "$suite" "" "" git -- \
     'echo "APT::Install-Recommends \"true\";" >"$1/etc/apt/apt.conf.d/99recommends"' \
     "copy-in $work/WaypointDistance /tmp" \
-    "$inside_root"' WAYPOINT_CLONE="$WAYPOINT_CLONE" WAYPOINT_SUITE="$WAYPOINT_SUITE" bash -ec "$WAYPOINT_IN_ROOT"' ||
+    'sh "$WAYPOINT_ROOT_HOOKS/inside.sh" "$1" WAYPOINT_CLONE="$WAYPOINT_CLONE" WAYPOINT_SUITE="$WAYPOINT_SUITE" bash -ec "$(cat "$WAYPOINT_IN_ROOT")"' ||
     die "the two commands did not pass on a fresh Debian $suite"

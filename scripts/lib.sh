@@ -21,13 +21,14 @@ checks_done() {
     exit $failed
 }
 
-# Installs the Debian packages the build and the tests need, where they are missing. For Debian
-# 12 or 13, as root or with sudo. Every name is Debian's unversioned one, which follows the
-# release's own compiler.
+# Installs the Debian packages the build and the tests need, where they are missing (a fresh
+# Debian root's tools and gpg for the test of a forged archive among them). For Debian 12 or 13,
+# as root or with sudo. Every name is Debian's unversioned one, which follows the release's own
+# compiler.
 set_up_machine() {
     install_packages cmake make git zip g++ libgtest-dev clang clang-format libclang-rt-dev \
         libfast-float-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 \
-        python3-pefile python3-debian
+        python3-pefile python3-debian "${debian_root_tools[@]}" gnupg
 }
 
 # Configures a preset and builds it, or the given targets of it, quietly but for warnings and
@@ -40,19 +41,21 @@ build_preset() {
 }
 
 # Wine for the tests: no display, no debug output, the prefix inside the build folder, made on
-# first use. Sets $wine.
+# first use, and Wine's temporary folder there too (Debian's Wine makes a folder for each prefix's
+# server in it, which would be left in /tmp). Sets $wine.
 wine_prefix() {
     local build
     build=$(realpath "$1")
     wine=/usr/lib/wine/wine64
     [ -x "$wine" ] || wine=$(command -v wine64 || command -v wine)
-    export WINEPREFIX="$build/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    export WINEPREFIX="$build/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" TMPDIR="$build/wine-temporary"
+    mkdir -p "$TMPDIR"
     unset DISPLAY
     # Wine 10's display drivers look for a runtime folder, and say so on every start where a
     # root shell without a login session has none.
     if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
         export XDG_RUNTIME_DIR="$build/runtime"
-        mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+        mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
     fi
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         echo "Preparing the Wine prefix in $WINEPREFIX (first use only)..."
@@ -121,6 +124,7 @@ pe_file() {
 copy_work_tree() {
     local source=$1 dest=$2
     (cd "$source" && git ls-files -z --deleted) | (cd "$dest" && xargs -0 -r rm -f)
+    # shellcheck disable=SC2016 # expanded by the sh that xargs runs
     (cd "$source" && git ls-files -z --cached --others --exclude-standard |
         xargs -0 -r sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh |
         tar --null -T - -cf -) | tar -C "$dest" -xf -

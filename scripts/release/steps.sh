@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # What a release's build and a player's rebuild of it run, apart from the developers' helpers
 # (scripts/lib.sh, which sources this file): reading a published release's files, naming a Debian
-# release, making a fresh Debian root and building a release in it, running git on the project's
-# own history, installing the host's tools, and failing with a message. Sourced.
+# release, making a fresh Debian root, saying why apt refused its archive and building a release
+# in it, running git on the project's own history, installing the host's tools, and failing with a
+# message. Sourced: the variables it sets are read by the scripts that source it.
+# shellcheck disable=SC2034
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
@@ -54,27 +56,29 @@ debian_codename() {
 # its unshare mode, which for an ordinary user makes it inside a user namespace (for root, in
 # namespaces of its own but as the host's root: the rebuild of a download refuses root). It holds
 # apt and the given packages (name or name=version, without their recommends) from the release's
-# own suite alone, whose signatures apt checks against Debian's archive keyring and no other. Each
-# STEP then runs in turn, and the root is removed at the end, whatever happened; mmdebstrap's own
-# output goes to LOG, or where the caller's goes when LOG is empty.
+# own suite alone, whose signatures apt checks against Debian's archive keyring and no other
+# (root_hooks/own_suite_only.sh). Each STEP then runs in turn, and the root is removed at the end,
+# whatever happened; mmdebstrap's own output goes to LOG, or where the caller's goes when LOG is
+# empty.
 #   in_fresh_debian_root SUITE MIRROR LOG PACKAGE... -- STEP...
-# MIRROR may be empty, for Debian's archive. A STEP is an mmdebstrap customize hook: "copy-in
-# FROM... TO" or "copy-out FROM... TO" copies files (paths without spaces), anything else is run
-# by sh with the root's path as "$1", the caller's environment and the root's suite as
-# $WAYPOINT_SUITE. In it, $inside_root runs a command inside the root from a clean environment,
-# to which the variables it needs are passed as arguments of env.
-inside_root='chroot "$1" env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin TERM=dumb'
+# MIRROR may be empty, for Debian's archive, or an http://, https:// or file:// URL. A STEP is an
+# mmdebstrap customize hook: "copy-in FROM... TO" or "copy-out FROM... TO" copies files (paths
+# without spaces), anything else is run by sh with the root's path as "$1", the caller's
+# environment, the root's suite as $WAYPOINT_SUITE and the folder of the root's hooks as
+# $WAYPOINT_ROOT_HOOKS; "$(root_hook NAME)" runs the hook NAME.sh there. Its hook inside.sh runs a
+# command inside the root from a clean environment.
 debian_root_tools=(mmdebstrap uidmap debian-archive-keyring)
+debian_keyring=/usr/share/keyrings/debian-archive-keyring.gpg
 in_fresh_debian_root() {
-    local suite=$1 mirror=$2 log=$3 packages=() steps=() step file
+    local suite=$1 mirror=$2 log=$3 options=() step file
     shift 3
     while [ $# -gt 0 ] && [ "$1" != -- ]; do
-        packages+=("--include=$1")
+        options+=("--include=$1")
         shift
     done
     [ $# = 0 ] || shift
     for step in "$@"; do
-        steps+=("--customize-hook=$step")
+        options+=("--customize-hook=$step")
     done
     if [ "$(id -u)" != 0 ]; then
         for file in /etc/subuid /etc/subgid; do
@@ -82,18 +86,38 @@ in_fresh_debian_root() {
                 die "your user, $(id -un), has no subordinate ids in $file, which its user namespace needs; add them with: sudo usermod --add-subuids 100000-165535 --add-subgids 100000-165535 $(id -un)"
         done
     fi
-    # mmdebstrap adds the release's updates and security suites: the root keeps its own suite
-    # alone, which a release's packages come from, and trusts Debian's archive keyring for it,
-    # not whatever keys the host's apt trusts.
-    # shellcheck disable=SC2016 # expanded by the hook's own sh
-    local make=(env WAYPOINT_SUITE="$suite" WAYPOINT_KEYRING=/usr/share/keyrings/debian-archive-keyring.gpg
-        mmdebstrap --mode=unshare --variant=apt --skip=check/signed-by --setup-hook='
-            sources="$1/etc/apt/sources.list"
-            sed -i "/ $WAYPOINT_SUITE /!d; s|^deb |deb [signed-by=$WAYPOINT_KEYRING] |" "$sources"
-            [ "$(grep -c "^deb \[signed-by=$WAYPOINT_KEYRING\] [^ ]* $WAYPOINT_SUITE main\$" "$sources")" = 1 ] || {
-                echo "error: the root'"'"'s sources are not one line of its suite, but:"; cat "$sources"; exit 1; }'
-        "${packages[@]}" "${steps[@]}" "$suite" /dev/null ${mirror:+"$mirror"})
+    # A local copy of an archive lies outside the root, where the root's own apt cannot see it:
+    # mmdebstrap's hook mounts it inside while the packages are installed.
+    [[ $mirror != file://* ]] || options=(--hook-dir=/usr/share/mmdebstrap/hooks/file-mirror-automount "${options[@]}")
+    local make=(env WAYPOINT_SUITE="$suite" WAYPOINT_KEYRING="$debian_keyring" WAYPOINT_ROOT_HOOKS="$root_hooks"
+        mmdebstrap --mode=unshare --variant=apt --skip=check/signed-by --setup-hook="$(root_hook own_suite_only)"
+        "${options[@]}" "$suite" /dev/null ${mirror:+"$mirror"})
     if [ -n "$log" ]; then "${make[@]}" >"$log" 2>&1; else "${make[@]}"; fi
+}
+
+# Why apt refused the archive a root's packages came from, read from in_fresh_debian_root's LOG,
+# as one line for the player: "the archive at MIRROR did not verify: " (or "Debian's archive did
+# not verify: ") and apt's reason: its signature error, a file whose hash or size differs from
+# the signed list, or a release that is not signed. Escaped as the release's files are shown;
+# nothing where apt refused nothing.
+#   root_failure LOG MIRROR    MIRROR empty for Debian's archive
+root_failure() {
+    local reason archive="Debian's archive"
+    reason=$(sed -n -e 's/^W: GPG error: [^ ]* [^ ]* [^ ]*: //p' \
+        -e 's/^E: Failed to fetch \([^ ]*\)  \(.*\(mismatch\|unexpected size\|Clearsigned\).*\)$/\1: \2/p' \
+        -e "s/^E: \(The repository '.*' \(is not signed\|does not have a Release file\)\.\)\$/\1/p" "$1" |
+        head -n 1 | head -c 400)
+    [ -n "$reason" ] || return 0
+    [ -z "$2" ] || archive="the archive at $(release_files shown "$2")"
+    echo "$archive did not verify: $(release_files shown "$reason")"
+}
+
+# The scripts a fresh Debian root's steps run, and the step that runs one of them with the root.
+#   root_hook NAME    prints the step
+root_hooks=$root/scripts/release/root_hooks
+root_hook() {
+    # shellcheck disable=SC2016 # expanded by the step's own sh
+    printf 'sh "$WAYPOINT_ROOT_HOOKS/%s.sh" "$1"' "$1"
 }
 
 # A fresh folder for a script's work, removed when the script ends, under $TMPDIR (default /tmp):
@@ -108,28 +132,17 @@ work_folder() {
 
 # The package build of a release, for in_fresh_debian_root's steps: a clean checkout of COMMIT,
 # made with none of the host's or the user's git configuration in WORK (a path without spaces),
-# copied in and made the root's own, built with no network and with the time of the archive
-# recorded: ARCHIVE_DATE, or none where it is empty, or the Date of the root's own Release file
-# where it is "root", as a release's build records it. Then SHA256SUMS and the files it names are
-# copied out into OUT/package.
+# copied in and built by root_hooks/build_package.sh with no network and with the time of the
+# archive recorded: ARCHIVE_DATE, or none where it is empty, or the Date of the root's own Release
+# file where it is "root", as a release's build records it. Then SHA256SUMS and the files it names
+# are copied out into OUT/package.
 #   release_build_steps WORK COMMIT ARCHIVE_DATE OUT    sets $release_steps
 release_build_steps() {
     local work=$1 commit=$2 out=$4
-    export WAYPOINT_ARCHIVE_DATE=$3 WAYPOINT_PACKAGE_BUILD='
-        cd /root/WaypointDistance && chown -R 0:0 .
-        cmake --preset windows && cmake --build --preset windows --target package
-        mkdir /root/package && cd build/windows
-        cut -d " " -f 3- SHA256SUMS | xargs -d "\n" cp -t /root/package SHA256SUMS'
+    export WAYPOINT_ARCHIVE_DATE=$3
     plain_git clone -q --no-local --no-checkout "$root" "$work/WaypointDistance" &&
         plain_git -C "$work/WaypointDistance" checkout -q --detach "$commit" || return 1
-    # shellcheck disable=SC2016 # expanded by the step's own sh
-    release_steps=(
-        "copy-in $work/WaypointDistance /root"
-        '[ "$WAYPOINT_ARCHIVE_DATE" != root ] ||
-            WAYPOINT_ARCHIVE_DATE=$(sed -n "s/^Date: //p" "$1"/var/lib/apt/lists/*_dists_"$WAYPOINT_SUITE"_InRelease)
-         unshare --net '"$inside_root"' WAYPOINT_ARCHIVE_DATE="$WAYPOINT_ARCHIVE_DATE" bash -ec "$WAYPOINT_PACKAGE_BUILD"'
-        "copy-out /root/package $out"
-    )
+    release_steps=("copy-in $work/WaypointDistance /root" "$(root_hook build_package)" "copy-out /root/package $out")
 }
 
 # The branch whose history holds the project's published commits: the main of the remote this

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "controls/hotkeys.h"
@@ -22,11 +23,13 @@
 
 namespace {
 
-standIn::TemporaryFolder *folder;
+// Removed when the fuzzer exits, and before it aborts on a failed check.
+std::unique_ptr<standIn::TemporaryFolder> folder;
 
 void check(bool condition, const char *what) {
     if (!condition) {
         std::fprintf(stderr, "failed check: %s\n", what);
+        folder.reset();
         std::abort();
     }
 }
@@ -36,7 +39,7 @@ bool samePosition(float a, float b) { return std::isnan(a) ? std::isnan(b) : a =
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    folder = new standIn::TemporaryFolder;
+    folder = std::make_unique<standIn::TemporaryFolder>();
     return 0;
 }
 

@@ -164,9 +164,9 @@ if [ "$(id -u)" = 0 ]; then
             LOGNAME="$(id -nu "$SUDO_UID")" "$0" "${arguments[@]}"
     fi
 fi
-missing=$(missing_packages "${tools[@]}")
-[ -z "$missing" ] ||
-    die "this needs Debian's packages $missing; install them with: sudo apt-get install $missing (or run this under sudo, which installs them and does the rest as you), then run it again"
+lacking=$(missing_packages "${tools[@]}")
+[ -z "$lacking" ] ||
+    die "this needs Debian's packages $lacking; install them with: sudo apt-get install $lacking (or run this under sudo, which installs them and does the rest as you), then run it again"
 [ $dry_run = 1 ] || subordinate_ids_checked
 [ -f "$zip" ] || die "no zip at $(release_files shown "$zip")"
 [ -f "$sums" ] || die "no SHA256SUMS at $(release_files shown "$sums")"
@@ -217,18 +217,17 @@ release_build_steps "$work" "$commit" "$archive_date" "$work/out" || die "git co
 # the work folder itself), and apt as name=version: no name of Debian's syntax starts with a
 # hyphen.
 printf '%s\n' "${listed[@]}" >"$work/listed"
-# shellcheck disable=SC2016 # expanded by the step's own sh
-installed_as_listed='while IFS="=" read -r name version; do
-    installed=$(chroot "$1" dpkg-query -W -f="\${Version}" "$name")
-    [ "$installed" = "$version" ] || {
-        echo "error: $name is $installed after the install, not $version as listed"; exit 1; }
-done <"$1/tmp/listed"'
 archive=${mirror:-"Debian's archive"}
 echo "Making a fresh Debian $suite root as $(id -un) in a user namespace, from $archive, with the"
 echo "${#listed[@]} listed packages and ${needs[*]}, and building commit $commit in it with no network..."
 start=$SECONDS
 if ! in_fresh_debian_root "$suite" "$mirror" "$work/log" "${listed[@]}" "${needs[@]}" -- \
-    "copy-in $work/listed /tmp" "$installed_as_listed" "${release_steps[@]}"; then
+    "copy-in $work/listed /tmp" "$(root_hook installed_as_listed)" "${release_steps[@]}"; then
+    refused=$(root_failure "$work/log" "$mirror")
+    [ -z "$refused" ] || {
+        tail -n 20 "$work/log" | tr -c '\n -~' '?' >&2
+        die "$refused"
+    }
     mapfile -t gone < <(sed -n "s/^E: Version '\(.*\)' for '\(.*\)' was not found\$/\2 \1/p" "$work/log")
     [ ${#gone[@]} != 0 ] || {
         tail -n 20 "$work/log" | tr -c '\n -~' '?' >&2

@@ -70,7 +70,7 @@ debian_codename() {
 debian_root_tools=(mmdebstrap uidmap debian-archive-keyring)
 debian_keyring=/usr/share/keyrings/debian-archive-keyring.gpg
 in_fresh_debian_root() {
-    local suite=$1 mirror=$2 log=$3 options=() step file
+    local suite=$1 mirror=$2 log=$3 options=() step
     shift 3
     while [ $# -gt 0 ] && [ "$1" != -- ]; do
         options+=("--include=$1")
@@ -80,12 +80,7 @@ in_fresh_debian_root() {
     for step in "$@"; do
         options+=("--customize-hook=$step")
     done
-    if [ "$(id -u)" != 0 ]; then
-        for file in /etc/subuid /etc/subgid; do
-            grep -q "^$(id -un):" "$file" 2>/dev/null ||
-                die "your user, $(id -un), has no subordinate ids in $file, which its user namespace needs; add them with: sudo usermod --add-subuids 100000-165535 --add-subgids 100000-165535 $(id -un)"
-        done
-    fi
+    subordinate_ids_checked
     # A local copy of an archive lies outside the root, where the root's own apt cannot see it:
     # mmdebstrap's hook mounts it inside while the packages are installed.
     [[ $mirror != file://* ]] || options=(--hook-dir=/usr/share/mmdebstrap/hooks/file-mirror-automount "${options[@]}")
@@ -136,11 +131,14 @@ work_folder() {
 # archive recorded: ARCHIVE_DATE, or none where it is empty, or the Date of the root's own Release
 # file where it is "root", as a release's build records it. Then SHA256SUMS and the files it names
 # are copied out into OUT/package.
-#   release_build_steps WORK COMMIT ARCHIVE_DATE OUT    sets $release_steps
+#   release_build_steps WORK COMMIT ARCHIVE_DATE OUT    sets $release_steps; COMMIT by its full name
 release_build_steps() {
     local work=$1 commit=$2 out=$4
     export WAYPOINT_ARCHIVE_DATE=$3
+    # A clone takes the branches alone: the commit is fetched by its name too, since it may lie
+    # only in the history of a remote-tracking main that no branch has reached yet.
     plain_git clone -q --no-local --no-checkout "$root" "$work/WaypointDistance" &&
+        plain_git -C "$work/WaypointDistance" fetch -q origin "$commit" &&
         plain_git -C "$work/WaypointDistance" checkout -q --detach "$commit" || return 1
     release_steps=("copy-in $work/WaypointDistance /root" "$(root_hook build_package)" "copy-out /root/package $out")
 }

@@ -1,33 +1,14 @@
 #!/usr/bin/env bash
-# Rebuilds a published release and says whether every byte of it is the same. Everything read
-# from the download is data, checked before use: the zip and SHA256SUMS are copied once into a
-# work folder, and only the copies are read from then on, the verdict among them; the zip is
-# checked against SHA256SUMS, the names, sizes and entries of both, and the record inside the zip
-# (BUILDINFO.txt), whose packages must be exactly those its own commit declares. The commit must
-# be in the history of the project's main branch. Then, as an ordinary user, it makes a fresh
-# root of the Debian release the record names inside a user namespace, installs there every
-# listed package at exactly its version and beside them only what the package build needs, builds
-# the package from the commit with no network, and compares every file SHA256SUMS names with the
-# build. Its last line says whether all are identical. A listed version the archive no longer
-# serves stops it before anything is built. Not part of the test command (CONTRIBUTING.md says
-# when to run it).
+# Rebuilds a published release from its zip and SHA256SUMS, as an ordinary user in a fresh Debian
+# root, and says whether every byte of it is the same. Everything read from the download is data,
+# copied once, bounded and checked before use: nothing in it chooses what is installed or how
+# much work is done. --help (help below) is the reference for what it checks, what it needs and
+# its options. Not part of the test command (CONTRIBUTING.md says when to run it).
 #
 # Usage: scripts/rebuild_release.sh [--mirror URL] [--dry-run] [--any-commit] [--] ZIP SHA256SUMS
-#   --mirror URL    the Debian archive every package of the new root comes from (default Debian's
-#                   own), an http://, https:// or file:// URL, such as Debian's snapshot archive
-#                   as it stood after the release's build:
-#                   https://snapshot.debian.org/archive/debian/20261213T000000Z/
-#   --dry-run       checks the download, its record and the commit, prints what would be
-#                   installed, and stops there: no root, no download
-#   --any-commit    builds a commit that the project's main branch does not hold, such as a pull
-#                   request's; "identical" then means built from that commit, nothing more
-#   -h, --help      says what it checks, what it needs and its exit statuses
-#   --              ends the options
 # Exit status, as cmp's and diff's: 0 when every file is identical (for --dry-run, when every
 # check passes), 1 when a file differs, 2 when the download is refused or the rebuild could not be
 # made or checked. The work folder, under $TMPDIR (default /tmp), goes whatever happens.
-# Run it as an ordinary user: it needs no root. Under sudo it installs the host's tools it lacks
-# and does the rest as the user who called sudo; as root without sudo, only --dry-run runs.
 set -euo pipefail
 source "$(dirname "$0")/release/steps.sh"
 # What the tools it runs say is read, and printed, in plain ASCII.
@@ -61,8 +42,10 @@ trap finish EXIT
 trap 'exit 2' HUP INT TERM
 
 usage="usage: scripts/rebuild_release.sh [--mirror URL] [--dry-run] [--any-commit] [--] WaypointDistance-<version>.zip SHA256SUMS (--help says more)"
+# The host's tools the checks need; a full rebuild needs debian_root_tools too.
+check_tools=(git python3 python3-pefile)
 help() {
-    cat <<'EOF'
+    cat <<EOF
 usage: scripts/rebuild_release.sh [--mirror URL] [--dry-run] [--any-commit] [--] ZIP SHA256SUMS
 
 Rebuilds a published release of WaypointDistance from its zip and SHA256SUMS and says whether
@@ -87,11 +70,18 @@ there with no network, and compares every file SHA256SUMS names with the build.
   -h, --help      prints this
   --              ends the options
 
+When Debian's archive no longer serves a listed version (a point release replaces a stable
+release's packages), it stops before building and prints the command that takes them from
+Debian's snapshot archive as it stood a day after the archive time the record gives (records of
+1.2.1 and before give none: then from the commit's time). When apt refuses the archive (a bad
+signature, a hash mismatch), its last line says that the archive did not verify, and why.
+
 What it needs: Debian 12 or 13, a clone of the project with its main branch, an ordinary user
-with subordinate ids in /etc/subuid and /etc/subgid, and Debian's packages git python3
-python3-pefile mmdebstrap uidmap debian-archive-keyring (--dry-run needs only git, python3 and
-python3-pefile); about 250 MB of download and 2 GB of disk. Under sudo it installs the packages
-it lacks and does the rest as you; as root without sudo only --dry-run runs.
+with subordinate ids in /etc/subuid and /etc/subgid, about 250 MB of download and 2 GB of disk,
+and Debian's packages
+  ${check_tools[*]} ${debian_root_tools[*]}
+(--dry-run needs only the first three). Under sudo it installs the packages it lacks and does the
+rest as you; as root without sudo only --dry-run runs.
 
 Exit status: 0 when every file is identical (for --dry-run, when every check passes), 1 when a
 file differs, 2 when the download is refused or the rebuild could not be made or checked.
@@ -148,7 +138,7 @@ sums=${files[1]}
 # Python and git, the build mmdebstrap, the user namespace's id maps and Debian's keyring, and the
 # user subordinate ids. What these say, the advice to run a root command among it, comes from
 # facts about the host alone.
-tools=(python3 python3-pefile git)
+tools=("${check_tools[@]}")
 [ $dry_run = 1 ] || tools+=("${debian_root_tools[@]}")
 if [ "$(id -u)" = 0 ]; then
     sudo_user=0

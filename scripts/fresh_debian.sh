@@ -25,14 +25,10 @@ echo "Cloning the work tree..."
 git clone -q --no-local "$root" "$work/WaypointDistance"
 copy_work_tree "$root" "$work/WaypointDistance"
 
-# Inside the root, as its root: the commands of fresh_debian_in_root.sh.
-export WAYPOINT_CLONE=$clone WAYPOINT_IN_ROOT="$root/scripts/fresh_debian_in_root.sh"
+# Inside the root, as its root: the commands of fresh_debian_in_root.sh, run by
+# fresh_debian_step.sh.
+export WAYPOINT_CLONE=$clone WAYPOINT_FRESH_STEP="$root/scripts/fresh_debian_step.sh"
 echo "Making a fresh Debian $suite root, holding apt and git, with the clone in $clone..."
-# The root's apt installs recommends, as a newcomer's Debian does, where mmdebstrap's own
-# configuration, read first, says not to.
 # shellcheck disable=SC2016 # expanded by the step's own sh
-in_fresh_debian_root "$suite" "" "" git -- \
-    'echo "APT::Install-Recommends \"true\";" >"$1/etc/apt/apt.conf.d/99recommends"' \
-    "copy-in $work/WaypointDistance /tmp" \
-    'sh "$WAYPOINT_ROOT_HOOKS/inside.sh" "$1" WAYPOINT_CLONE="$WAYPOINT_CLONE" WAYPOINT_SUITE="$WAYPOINT_SUITE" bash -ec "$(cat "$WAYPOINT_IN_ROOT")"' ||
+in_fresh_debian_root "$suite" "" "" git -- "copy-in $work/WaypointDistance /tmp" 'sh "$WAYPOINT_FRESH_STEP" "$1"' ||
     die "the two commands did not pass on a fresh Debian $suite"

@@ -140,7 +140,6 @@ def main(readme, template, output):
         for line in file.read().splitlines():
             guide += parts.get(line, [line])
     text = "\n".join(guide) + "\n"
-    text.encode("ascii")
     with open(output, "w", encoding="ascii", newline="\n") as file:
         file.write(text)
 

@@ -41,12 +41,12 @@ finish() {
 trap finish EXIT
 trap 'exit 2' HUP INT TERM
 
-usage="usage: scripts/rebuild_release.sh [--mirror URL] [--dry-run] [--any-commit] [--] WaypointDistance-<version>.zip SHA256SUMS (--help says more)"
+usage="usage: scripts/rebuild_release.sh [--mirror URL] [--dry-run] [--any-commit] [--] ZIP SHA256SUMS"
 # The host's tools the checks need; a full rebuild needs debian_root_tools too.
 check_tools=(git python3 python3-pefile)
 help() {
     cat <<EOF
-usage: scripts/rebuild_release.sh [--mirror URL] [--dry-run] [--any-commit] [--] ZIP SHA256SUMS
+$usage
 
 Rebuilds a published release of WaypointDistance from its zip and SHA256SUMS and says whether
 every byte of it is the same.
@@ -80,8 +80,9 @@ What it needs: Debian 12 or 13, a clone of the project with its main branch, an 
 with subordinate ids in /etc/subuid and /etc/subgid, about 250 MB of download and 2 GB of disk,
 and Debian's packages
   ${check_tools[*]} ${debian_root_tools[*]}
-(--dry-run needs only the first three). Under sudo it installs the packages it lacks and does the
-rest as you; as root without sudo only --dry-run runs.
+(--dry-run needs only ${check_tools[*]}).
+Under sudo it installs the packages it lacks and does the rest as you; as root without sudo only
+--dry-run runs.
 
 Exit status: 0 when every file is identical (for --dry-run, when every check passes), 1 when a
 file differs, 2 when the download is refused or the rebuild could not be made or checked.

@@ -39,5 +39,5 @@ for package in $packages; do
     printf '%-40s %-32s %s\n' "$package" "$(dpkg-query -W -f='${Version}' "$package")" \
         "$(grep -qxF "$package" <<<"$listed" && echo listed || echo "not listed")"
 done
-missing=$(comm -13 <(echo "$packages") <(echo "$listed" | sort))
-[ -z "$missing" ] || echo "listed, but the build read nothing of: $(echo $missing)"
+unread=$(comm -13 <(echo "$packages") <(echo "$listed" | sort))
+[ -z "$unread" ] || echo "listed, but the build read nothing of: $(tr '\n' ' ' <<<"$unread")"

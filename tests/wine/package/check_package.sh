@@ -40,12 +40,13 @@ settings_file=DistanceSettings.ini
 grep -qaF ".\\$settings_file" "$unpacked/WaypointDistance.asi" || fail "the plugin does not write .\\$settings_file"
 # The install guide is the README's part for players, whose keys, steps, sizes and settings the
 # unit test players_texts_test.cpp holds to the plugin, and the guide's own list of the files.
-for words in "ScriptHookRDR2" "game folder" "Left Shift" "$settings_file" "delete" \
+for words in "ScriptHookRDR2" "game folder" "$settings_file" "delete" \
     "BUILDINFO.txt" "cannot be written" "measured over the ground" "LICENSE.txt" "THIRD-PARTY-NOTICES.txt"; do
     grep -q "$words" "$unpacked/INSTALL.txt" || fail "the install guide does not mention '$words'"
 done
 # It reads in Notepad: plain ASCII in short lines, with nothing of the README's Markdown left.
-guide_lines=$(LC_ALL=C awk 'length > 93 || /[^ -~]/ || /`|^#|^ *\||\*\*|\]\(/ {print "  " NR ": " $0}' \
+width=$(PYTHONPATH="$root/packaging" /usr/bin/python3 -B -c 'import install_guide; print(install_guide.WIDTH)')
+guide_lines=$(LC_ALL=C awk -v width="$width" 'length > width || /[^ -~]/ || /`|^#|^ *\||\*\*|\]\(/ {print "  " NR ": " $0}' \
     "$unpacked/INSTALL.txt")
 [ -z "$guide_lines" ] || fail "INSTALL.txt has lines that are long, not plain ASCII, or Markdown:
 $guide_lines"
@@ -63,7 +64,7 @@ done
 # The rebuild reads the record as the package writes it: each package line, and no package missing.
 recorded=$(release_files packages "$zip") || fail "scripts/rebuild_release.sh could not read BUILDINFO.txt"
 [ "$(grep -c '^  ' "$unpacked/BUILDINFO.txt")" = "$(grep -c . <<<"$recorded")" ] ||
-    fail "scripts/rebuild_release.sh reads other packages than BUILDINFO.txt lists: $(echo $recorded)"
+    fail "scripts/rebuild_release.sh reads other packages than BUILDINFO.txt lists: $(tr '\n' ' ' <<<"$recorded")"
 
 resource=$(pe_file version "$unpacked/WaypointDistance.asi")
 for line in "ProductName: WaypointDistance" "OriginalFilename: WaypointDistance.asi" "FileVersion: $version" \

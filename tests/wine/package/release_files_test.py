@@ -67,8 +67,8 @@ HISTORY = all(git(ROOT, "rev-parse", "--verify", "--quiet", f"{commit}^{{commit}
               for commit in (SPACED_COMMIT, PINNED_COMMIT))
 COMMIT = PINNED_COMMIT
 
-# Each package a record of the fixtures lists, at the version it names: 1.2.0's on Debian 12,
-# 1.2.1's on Debian 13.
+# Each package a record of the fixtures lists: the names 1.2.0 recorded on Debian 12 and 1.2.1 on
+# Debian 13, at versions like theirs (not each the very one its published record holds).
 SPACED_PACKAGES = [("g++-mingw-w64-x86-64-posix", "12.2.0-14+deb12u1+25.2+b1"),
                    ("gcc-mingw-w64-x86-64-posix-runtime", "12.2.0-14+deb12u1+25.2+b1"),
                    ("binutils-mingw-w64-x86-64", "2.40-2+10.4"), ("mingw-w64-x86-64-dev", "10.0.0-3"),
@@ -465,11 +465,10 @@ class ReleaseFiles(Case):
 
     def test_the_archive_time_is_read_where_the_record_gives_one(self):
         date = "Sat, 21 Nov 2026 09:15:44 UTC"
-        dated = PINNED.replace("Published releases", f"Archive date: {date} (the Date of the Release file of "
-                                                     f"Debian's archive\nthey came from)\nPublished releases")
         # The snapshot to rebuild from is a day after the archive's time.
         for what, text, expected in (("a record of 1.2.1 or before", PINNED, []),
-                                     ("a release's record", dated, [f"archive {date}", "snapshot 20261122T091544Z"])):
+                                     ("a release's record", dated(date),
+                                      [f"archive {date}", "snapshot 20261122T091544Z"])):
             with self.subTest(what):
                 lines = read_buildinfo(self.release(buildinfo=text).zip).lines()
                 self.assertEqual([line for line in lines if line.startswith(("archive ", "snapshot "))], expected)
@@ -482,7 +481,7 @@ class ReleaseFiles(Case):
                             ("an hour that is none", "Sat, 21 Nov 2026 24:15:44 UTC"),
                             ("an invisible character", date[:5] + "\u3164" + date[5:])):
             with self.subTest(what), self.assertRaises(ReleaseError) as refused:
-                read_buildinfo(self.release(buildinfo=dated.replace(date + " (", wrong + " (")).zip)
+                read_buildinfo(self.release(buildinfo=dated(date).replace(date + " (", wrong + " (")).zip)
             self.assertIn("no Release file's Date: '", str(refused.exception))
             self.assert_printable(str(refused.exception))
 
@@ -929,6 +928,7 @@ class DryRun(Case):
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.TemporaryDirectory()
+        cls.addClassCleanup(cls.folder.cleanup)
         cls.clone = os.path.join(cls.folder.name, "clone")
         cls.commits = {}
         if not main_commit(ROOT):
@@ -939,10 +939,6 @@ class DryRun(Case):
         side = main and git(cls.clone, "commit-tree", "-p", main, "-m", "a pull request", f"{main}^{{tree}}")
         if side:
             cls.commits = {"main": main, "side": side, MISSING: MISSING}
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.folder.cleanup()
 
     def test_the_script_stops_before_any_download(self):
         if not self.commits:

@@ -13,8 +13,8 @@
 set -euo pipefail
 source "$(dirname "$0")/../../../scripts/lib.sh"
 
-# Each download from Debian's archive and the root are bounded in time: the worst case, where the
-# host's lists are stale, downloads five times, within CTest's limit for the test.
+# The worst case, where the host's lists are stale, downloads five times: all within CTest's limit
+# for the test.
 seconds_per_download=120
 seconds_per_root=240
 build=$(realpath "$1")
@@ -74,8 +74,8 @@ fetched() {
         listed && $3 == index_path {print $1}' "$work/apt/lists/"*_InRelease 2>/dev/null)
     [ -n "$hash" ] || return 1
     if [ "$(sha256sum "$cache/Packages.xz" 2>/dev/null | cut -d' ' -f1)" != "$hash" ]; then
-        timeout "$seconds_per_download" /usr/lib/apt/apt-helper download-file "${mirror}dists/$suite/${index%/*}/by-hash/SHA256/$hash" \
-            "$cache/Packages.xz" "SHA256:$hash" || return 1
+        timeout "$seconds_per_download" /usr/lib/apt/apt-helper download-file \
+            "${mirror}dists/$suite/${index%/*}/by-hash/SHA256/$hash" "$cache/Packages.xz" "SHA256:$hash" || return 1
     fi
     copy_apt -o Dir::Cache::Archives="$work/apt/empty/" --print-uris dist-upgrade | grep "^'" >"$work/packages" &&
         copy_apt --download-only -y dist-upgrade
@@ -116,7 +116,7 @@ timeout "$seconds_per_root" bash -c 'source "$1"; shift; in_fresh_debian_root "$
     die "no root was made from the copy at file://$copy: ${refused:-$(tail -n 5 "$log")}"
 }
 
-version=$(sed -n "s|^'.*/apt_\([^_]*\)_.*|\1|p" "$work/packages" | sed 's/%3a/:/')
+version=$(awk '$2 ~ /^apt_/ {split($2, name, "_"); print name[2]}' "$work/packages" | sed 's/%3a/:/')
 [ "$(cat "$work/sources.list")" = "deb [signed-by=$debian_keyring] file://$copy $suite main" ] ||
     fail "the root's sources are not the copy alone, but: $(cat "$work/sources.list")"
 grep -A1 "^ \*\*\* $version " "$work/policy" | grep -q "^ *500 file:$copy $suite/main $architecture Packages\$" ||

@@ -41,15 +41,12 @@ build_preset() {
 }
 
 # Wine for the tests: no display, no debug output, the prefix inside the build folder, made on
-# first use, and Wine's temporary folder there too (Debian's Wine makes a folder for each prefix's
-# server in it, which would be left in /tmp). Sets $wine.
+# first use. Sets $wine.
 wine_prefix() {
     local build
     build=$(realpath "$1")
-    wine=/usr/lib/wine/wine64
-    [ -x "$wine" ] || wine=$(command -v wine64 || command -v wine)
-    export WINEPREFIX="$build/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" TMPDIR="$build/wine-temporary"
-    mkdir -p "$TMPDIR"
+    find_wine
+    export WINEPREFIX="$build/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     unset DISPLAY
     # Wine 10's display drivers look for a runtime folder, and say so on every start where a
     # root shell without a login session has none.
@@ -60,9 +57,32 @@ wine_prefix() {
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         echo "Preparing the Wine prefix in $WINEPREFIX (first use only)..."
         "$wine" wineboot --init >/dev/null 2>&1
-        "$(dirname "$wine")/wineserver" --wait 2>/dev/null || true
+        "$wineserver" --wait 2>/dev/null || true
     fi
     [ -f "$WINEPREFIX/system.reg" ] || die "Wine could not make its prefix in $WINEPREFIX"
+}
+
+# Wine's own program, in $wine, and its server beside it, in $wineserver.
+find_wine() {
+    wine=/usr/lib/wine/wine64
+    [ -x "$wine" ] || wine=$(command -v wine64 || command -v wine)
+    wineserver=$(dirname "$wine")/wineserver
+}
+
+# Stops the Wine server of a build's prefix, once no test needs it, and removes the folder that
+# Debian's Wine made for it in the temporary folder (a wine-XXXXXX holding server-DEVICE-INODE of
+# the prefix), which every new build folder would otherwise leave there.
+#   wine_done BUILD
+wine_done() {
+    local prefix server folder
+    prefix=$(realpath "$1")/wine-prefix
+    [ -d "$prefix" ] || return 0
+    find_wine
+    WINEPREFIX=$prefix "$wineserver" -k 2>/dev/null || true
+    server=server-$(stat -c %D "$prefix")-$(printf %x "$(stat -c %i "$prefix")")
+    for folder in "${TMPDIR:-/tmp}"/wine-*/"$server"; do
+        [ ! -d "$folder" ] || rm -rf "$(dirname "$folder")"
+    done
 }
 
 # The folder in which run_under_wine runs a program under the given name.

@@ -20,6 +20,7 @@ build="$root/build/windows"
 name=$(basename "$scenario" .txt)
 echo "Playing $(path_from_here "$scenario") in the game folder $(path_from_here "$(run_folder "$build" "$name")")"
 echo
+trap 'wine_done "$build"' EXIT
 bash "$root/tests/wine/play_scenario.sh" "$build" "$scenario"
 if [ -n "$picture_copy" ]; then
     cp "$(last_frame_picture "$build" "$name")" "$picture_copy"

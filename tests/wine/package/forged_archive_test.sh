@@ -60,9 +60,11 @@ for _ in $(seq 50); do
 done
 [ -n "$port" ] || { echo "FAIL: the loopback server did not start: $(cat "$work/server.log")"; exit 1; }
 
-# archive, how it is read, and what the refusal names
-cases="signed http://127.0.0.1:$port/signed/ NO_PUBKEY $key
-signed file://$work/archives/signed/ NO_PUBKEY $key
+# archive, how it is read, and what the refusal names, as an extended regular expression: Debian
+# 12's apt names the key it lacks where a key it does not trust signed the release; Debian 13's,
+# which checks signatures with sqv, says only that the release is not signed.
+cases="signed http://127.0.0.1:$port/signed/ NO_PUBKEY $key|is not signed
+signed file://$work/archives/signed/ NO_PUBKEY $key|is not signed
 unsigned http://127.0.0.1:$port/unsigned/ Clearsigned file isn't valid
 unsigned file://$work/archives/unsigned/ Clearsigned file isn't valid"
 while read -r archive mirror expected; do
@@ -75,7 +77,7 @@ while read -r archive mirror expected; do
         continue
     fi
     refused=$(root_failure "$log" "$mirror")
-    [[ $refused == "the archive at $mirror did not verify: "*"$expected"* ]] ||
+    [[ $refused == "the archive at $mirror did not verify: "* && ${refused#*did not verify: } =~ $expected ]] ||
         fail "the $archive archive at $mirror was not refused for '$expected', but: ${refused:-$(tail -n 5 "$log")}"
 done <<<"$cases"
 checks_done "forged archives refused: $(cut -d' ' -f2 <<<"$cases" | tr '\n' ' ')"

@@ -113,7 +113,7 @@ timeout "$seconds_per_root" bash -c 'source "$1"; shift; in_fresh_debian_root "$
     'sh "$WAYPOINT_ROOT_HOOKS/inside.sh" "$1" apt-cache policy apt >"$1/policy"' \
     "copy-out /policy /etc/apt/sources.list $work" || {
     refused=$(root_failure "$log" "file://$copy")
-    die "no root was made from the copy at file://$copy: ${refused:-$(tail -n 5 "$log")}"
+    die "no root was made from the copy at file://$copy: ${refused:-$(tail -n 20 "$log")}"
 }
 
 version=$(awk '$2 ~ /^apt_/ {split($2, name, "_"); print name[2]}' "$work/packages" | sed 's/%3a/:/')

@@ -87,7 +87,22 @@ in_fresh_debian_root() {
     local make=(env WAYPOINT_SUITE="$suite" WAYPOINT_KEYRING="$debian_keyring" WAYPOINT_ROOT_HOOKS="$root_hooks"
         mmdebstrap --mode=unshare --variant=apt --skip=check/signed-by --setup-hook="$(root_hook own_suite_only)"
         "${options[@]}" "$suite" /dev/null ${mirror:+"$mirror"})
-    if [ -n "$log" ]; then "${make[@]}" >"$log" 2>&1; else "${make[@]}"; fi
+    if [ -n "$log" ]; then without_inherited_fds "${make[@]}" >"$log" 2>&1; else without_inherited_fds "${make[@]}"; fi
+}
+
+# Runs a command with no file descriptor open but the standard three. mmdebstrap hands apt a pipe
+# by its number, which apt's hook writes to through /bin/sh: Debian's dash reads only one digit
+# there, so a pipe numbered 10 or more, as it is where the caller (a test runner, a terminal)
+# left descriptors open, fails every root with "Bad fd number".
+#   without_inherited_fds COMMAND [ARG...]
+without_inherited_fds() {
+    (
+        for fd in /proc/"$BASHPID"/fd/*; do
+            fd=${fd##*/}
+            [ "$fd" -le 2 ] || eval "exec $fd>&-"
+        done
+        exec "$@"
+    )
 }
 
 # Why apt refused the archive a root's packages came from, read from in_fresh_debian_root's LOG,

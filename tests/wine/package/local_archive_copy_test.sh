@@ -105,10 +105,12 @@ for deb in "$cache"/*.deb; do
     grep -qF " ${deb##*/} " "$work/packages" || rm -f "$deb"
 done
 
-# The root, whose step copies out its sources and apt's word on where its apt came from.
+# The root, whose step copies out its sources and apt's word on where its apt came from, made by a
+# caller that left descriptors open up to 12, past the one digit that apt's hook reads through dash.
 log="$work/root.log"
 # shellcheck disable=SC2016 # expanded by the step's own sh
-timeout "$seconds_per_root" bash -c 'source "$1"; shift; in_fresh_debian_root "$@"' _ "$root/scripts/release/steps.sh" \
+timeout "$seconds_per_root" bash -c 'for fd in {3..12}; do eval "exec $fd</dev/null"; done
+    source "$1"; shift; in_fresh_debian_root "$@"' _ "$root/scripts/release/steps.sh" \
     "$suite" "file://$copy" "$log" -- \
     'sh "$WAYPOINT_ROOT_HOOKS/inside.sh" "$1" apt-cache policy apt >"$1/policy"' \
     "copy-out /policy /etc/apt/sources.list $work" || {

@@ -118,10 +118,15 @@ RELEASES = {f"Debian GNU/Linux {number} ({codename})": codename
             for number, codename, *_ in table("scripts/debian_releases.txt")}
 
 
+def too_large(path, limit):
+    """The refusal of a file larger than limit."""
+    return ReleaseError(f"{shown(os.path.basename(path))} is larger than {limit} bytes, far more than a release's")
+
+
 def check_size(path, limit):
     """Refuses a file larger than limit, before it is opened."""
     if os.path.getsize(path) > limit:
-        raise ReleaseError(f"{shown(os.path.basename(path))} is larger than {limit} bytes, far more than a release's")
+        raise too_large(path, limit)
 
 
 def read_bounded(path, limit):
@@ -130,7 +135,7 @@ def read_bounded(path, limit):
     with open(path, "rb") as file:
         data = file.read(limit + 1)
     if len(data) > limit:
-        raise ReleaseError(f"{shown(os.path.basename(path))} is larger than {limit} bytes, far more than a release's")
+        raise too_large(path, limit)
     return data
 
 
@@ -158,8 +163,7 @@ def copy_download(kind, source, dest):
         except OSError as error:
             raise ReleaseError(f"cannot read {where}: {error.strerror}") from error
     if len(data) > limit:
-        raise ReleaseError(f"{shown(os.path.basename(source))} is larger than {limit} bytes, far more than a "
-                           f"release's")
+        raise too_large(source, limit)
     try:
         out = os.open(dest, os.O_WRONLY | os.O_CREAT | os.O_EXCL | os.O_NOFOLLOW, 0o600)
     except OSError as error:
@@ -636,13 +640,6 @@ def zip_differences(ours, theirs):
         return found or ["its entries are the same, but the zip's own structure differs"]
 
 
-def read_file(path):
-    """A file of the build, read with a bound."""
-    check_size(path, ZIP_LIMIT)
-    with open(path, "rb") as file:
-        return file.read()
-
-
 def compare(sums_path, build_dir, zip_path):
     """One line a file SUMS names, saying whether the build's file is the same, a differing one
     compared with the published zip's copy of it, and a last line that says whether all are."""
@@ -657,7 +654,7 @@ def compare(sums_path, build_dir, zip_path):
             lines.append(f"missing    {name}: the build did not make it")
             different.append(name)
             continue
-        data = read_file(path)
+        data = read_bounded(path, ZIP_LIMIT)
         if sha256(data) == expected:
             lines.append(f"identical  {name}")
             continue

@@ -32,7 +32,7 @@ release_build_steps "$work" "$commit" root "$work/out" || die "git could not che
 echo "Making a fresh Debian $suite root with ${packages[*]} and ${needs[*]}, and building commit $commit in it with no network..."
 start=$SECONDS
 in_fresh_debian_root "$suite" "" "$work/log" "${packages[@]}" "${needs[@]}" -- "${release_steps[@]}" || {
-    tail -n 20 "$work/log" >&2
+    root_log_end "$work/log"
     refused=$(root_failure "$work/log" "")
     die "${refused:-making the root or building in it failed (above, the end of its log)}"
 }

@@ -216,12 +216,12 @@ if ! in_fresh_debian_root "$suite" "$mirror" "$work/log" "${listed[@]}" "${needs
     "copy-in $work/listed /tmp" "$(root_hook installed_as_listed)" "${release_steps[@]}"; then
     refused=$(root_failure "$work/log" "$mirror")
     [ -z "$refused" ] || {
-        tail -n 20 "$work/log" | tr -c '\n -~' '?' >&2
+        root_log_end "$work/log"
         die "$refused"
     }
     mapfile -t gone < <(sed -n "s/^E: Version '\(.*\)' for '\(.*\)' was not found\$/\2 \1/p" "$work/log")
     [ ${#gone[@]} != 0 ] || {
-        tail -n 20 "$work/log" | tr -c '\n -~' '?' >&2
+        root_log_end "$work/log"
         die "making the root or building in it failed (above, the end of its log)"
     }
     if [ -n "$archive_date" ]; then

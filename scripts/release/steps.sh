@@ -122,6 +122,13 @@ root_failure() {
     echo "$archive did not verify: $(release_files shown "$reason")"
 }
 
+# The end of a root's LOG, on standard error and in printable ASCII, which a script that stops
+# because the root failed shows above its reason.
+#   root_log_end LOG
+root_log_end() {
+    tail -n 20 "$1" | tr -c '\n -~' '?' >&2
+}
+
 # The scripts a fresh Debian root's steps run, and the step that runs one of them with the root.
 #   root_hook NAME    prints the step
 root_hooks=$root/scripts/release/root_hooks

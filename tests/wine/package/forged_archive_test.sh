@@ -69,10 +69,8 @@ unsigned http://127.0.0.1:$port/unsigned/ Clearsigned file isn't valid
 unsigned file://$work/archives/unsigned/ Clearsigned file isn't valid"
 while read -r archive mirror expected; do
     log="$work/$archive.log"
-    # shellcheck disable=SC2016 # expanded by the bash that timeout runs
     if APT_CONFIG="$work/apt.conf" timeout "$seconds_per_root" \
-        bash -c 'source "$1"; shift; in_fresh_debian_root "$@"' _ "$root/scripts/release/steps.sh" \
-        "$suite" "$mirror" "$log" --; then
+        bash "$root/scripts/lib.sh" in_fresh_debian_root "$suite" "$mirror" "$log" --; then
         fail "a root was made from the $archive archive at $mirror"
         continue
     fi

@@ -109,11 +109,12 @@ done
 # caller that left descriptors open up to 12, past the one digit that apt's hook reads through dash.
 log="$work/root.log"
 # shellcheck disable=SC2016 # expanded by the step's own sh
-timeout "$seconds_per_root" bash -c 'for fd in {3..12}; do eval "exec $fd</dev/null"; done
-    source "$1"; shift; in_fresh_debian_root "$@"' _ "$root/scripts/release/steps.sh" \
-    "$suite" "file://$copy" "$log" -- \
-    'sh "$WAYPOINT_ROOT_HOOKS/inside.sh" "$1" apt-cache policy apt >"$1/policy"' \
-    "copy-out /policy /etc/apt/sources.list $work" || {
+(
+    for fd in {3..12}; do eval "exec $fd</dev/null"; done
+    exec timeout "$seconds_per_root" bash "$root/scripts/lib.sh" in_fresh_debian_root "$suite" "file://$copy" "$log" -- \
+        'sh "$WAYPOINT_ROOT_HOOKS/inside.sh" "$1" apt-cache policy apt >"$1/policy"' \
+        "copy-out /policy /etc/apt/sources.list $work"
+) || {
     refused=$(root_failure "$log" "file://$copy")
     die "no root was made from the copy at file://$copy: ${refused:-$(tail -n 20 "$log")}"
 }

@@ -2,8 +2,8 @@
 # Runs the README's two commands on a fresh Debian of the release asked for, as a newcomer would:
 # a new root holding only apt and git, made by mmdebstrap as the rebuild's is
 # (scripts/release/steps.sh), a clone of this work tree as it is (committed or not) inside it, then
-# scripts/run.sh and scripts/test.sh as the root's root. Not part of the test command: CONTRIBUTING.md says when to
-# run it. The root goes when it ends, whatever happened.
+# scripts/run.sh and scripts/test.sh as the root's root. Not part of the test command:
+# CONTRIBUTING.md says when to run it. The root goes when it ends, whatever happened.
 #
 # Usage: scripts/fresh_debian.sh 12|13 [CLONE_PATH]
 #   CLONE_PATH  where the clone goes inside the new root (default /root/WaypointDistance); a path

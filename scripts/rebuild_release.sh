@@ -14,12 +14,8 @@ source "$(dirname "$0")/release/steps.sh"
 # What the tools it runs say is read, and printed, in plain ASCII.
 export LC_ALL=C
 
-# Every refusal and every failure exits 2; 1 is the verdict DIFFERENT alone. What it says is
-# printable ASCII, whatever a path or a tool's words hold.
-die() {
-    printf 'error: %s\n' "$*" | tr -c '\n -~' '?' >&2
-    exit 2
-}
+# Every refusal and every failure exits 2; 1 is the verdict DIFFERENT alone.
+die_status=2
 work=""
 compared=0
 # Whatever ends the script: the work folder goes, and the exit status is 0, 1 or 2.

@@ -8,10 +8,11 @@
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
-# Stops the script with a message.
+# Stops the script with a message, in printable ASCII whatever a path or a tool's words hold, and
+# the exit status $die_status: 1 unless the script that sources this file sets another.
 die() {
-    echo "error: $*" >&2
-    exit 1
+    printf 'error: %s\n' "$*" | tr -c '\n -~' '?' >&2
+    exit "${die_status:-1}"
 }
 
 # Installs those of the given Debian packages that are missing, as root or with sudo.
